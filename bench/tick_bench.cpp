@@ -1,0 +1,32 @@
+// The cost of one tick of the flight, averaged over a whole flight (Start,
+// then 1600 ticks through the farewell) on a recording window.
+#include "flight.h"
+#include "recording_surface.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int ticksPerFlight = 1600;
+
+void BM_TickOverWholeFlight(benchmark::State& state)
+{
+    sommerfugl::UnseededRandom random;
+    sommerfugl::RecordingSurface window;
+    sommerfugl::Flight flight(window, random);
+    for (auto _ : state) {
+        flight.restart();
+        for (int i = 0; i < ticksPerFlight; ++i)
+            flight.tick();
+        benchmark::DoNotOptimize(flight.state().top);
+    }
+    state.SetItemsProcessed(state.iterations() * ticksPerFlight);
+    // Wall time per tick, shown with an SI prefix (n for nanoseconds).
+    state.counters["time_per_tick"] = benchmark::Counter(static_cast<double>(state.iterations() * ticksPerFlight),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TickOverWholeFlight)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

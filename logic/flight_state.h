@@ -1,0 +1,21 @@
+// The butterfly's state: position of the image, direction, wing beat and
+// the timer period.
+#pragma once
+
+#include <string_view>
+
+namespace sommerfugl {
+
+// The two directions, compared as exact text.
+inline constexpr std::string_view retningHoyre = "Høyre";     // outbound, towards the far wall
+inline constexpr std::string_view retningVenstre = "Venstre"; // return, towards the window
+
+struct FlightState {
+    float left = 120.0f;           // twips, left edge of the butterfly image
+    float top = 120.0f;            // twips, top edge; larger is lower
+    std::string_view retning = {}; // empty until the first restart
+    bool wingPhase = false;        // which frame of the direction shows next; never reset
+    int tickInterval = 0;          // timer period in ms; 0 until the first restart
+};
+
+} // namespace sommerfugl

@@ -1,0 +1,170 @@
+// Start, restart, quit and the order of the work inside a tick.
+#include "colours.h"
+#include "lesson_zones.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace sommerfugl;
+using namespace sommerfugl::testing;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+std::vector<std::string> restartLog()
+{
+    std::vector<std::string> log{"window top 0", "top 4500", "left 0", "interval 150", "caption lblMelding \"\"",
+                                 "colour lblMelding C0FFFF"};
+    for (Label label : highlightSet)
+        log.push_back("colour " + std::string(labelName(label)) + " C0FFFF");
+    return log;
+}
+
+} // namespace
+
+TEST(Restart, WritesTheStartingStateInOrder)
+{
+    RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
+    f.flight.restart();
+    EXPECT_THAT(f.window.log(), ElementsAreArray(restartLog()));
+    EXPECT_EQ(f.state().left, 0.0f);
+    EXPECT_EQ(f.state().top, 4500.0f);
+    EXPECT_EQ(f.state().retning, "Høyre");
+    EXPECT_EQ(f.state().tickInterval, 150);
+    EXPECT_FALSE(f.state().wingPhase);
+    EXPECT_EQ(f.window.frameNumber(), 0) << "no picture until the first tick";
+}
+
+TEST(Restart, BeforeTheFirstRestartNothingMoves)
+{
+    RecordedFlight f;
+    EXPECT_EQ(f.state().retning, "");
+    EXPECT_EQ(f.state().tickInterval, 0);
+    f.flight.tick(); // a stray tick with no direction moves nothing and lights nothing
+    EXPECT_EQ(f.state().left, 120.0f);
+    EXPECT_EQ(f.state().top, 120.0f);
+    EXPECT_EQ(f.window.frameNumber(), 0);
+}
+
+TEST(Restart, ResetsMidFlightButKeepsWingPhaseAndFrame)
+{
+    struct Case {
+        int ticks;            // flown before Start is pressed
+        int intervalBefore;
+    };
+    // In the zone of the first sentence, mid-landing at 600 ms, in the endless tail.
+    for (const Case c : {Case{50, 150}, Case{953, 600}, Case{3000, 150}}) {
+        SCOPED_TRACE(c.ticks);
+        RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
+        f.restartAndRunTo(c.ticks);
+        ASSERT_EQ(f.state().tickInterval, c.intervalBefore);
+        const bool phase = f.state().wingPhase;
+        const int frame = f.window.frameNumber();
+
+        f.window.clearLog();
+        f.flight.restart();
+        EXPECT_THAT(f.window.log(), ElementsAreArray(restartLog()));
+        EXPECT_EQ(f.state().wingPhase, phase);
+        EXPECT_EQ(f.window.frameNumber(), frame);
+        for (Label label : highlightSet)
+            EXPECT_EQ(f.window.backColour(label), clrNeutral) << labelName(label);
+
+        // Pressing Start again changes nothing.
+        const FlightState once = f.state();
+        f.flight.restart();
+        EXPECT_EQ(f.state().left, once.left);
+        EXPECT_EQ(f.state().top, once.top);
+        EXPECT_EQ(f.state().retning, once.retning);
+        EXPECT_EQ(f.state().wingPhase, once.wingPhase);
+
+        // The next tick continues outbound from the start with whichever frame the phase selects.
+        f.flight.tick();
+        EXPECT_EQ(f.state().left, 10.0f);
+        EXPECT_EQ(f.window.frameNumber(), phase ? 1 : 2);
+    }
+}
+
+TEST(Tick, FirstTicksAlternateTheRightFacingFrames)
+{
+    RecordedFlight f;
+    f.flight.restart();
+    std::vector<int> frames;
+    for (int i = 0; i < 4; ++i) {
+        f.flight.tick();
+        frames.push_back(f.window.frameNumber());
+    }
+    EXPECT_THAT(frames, ElementsAre(2, 1, 2, 1));
+    EXPECT_EQ(f.state().left, 40.0f);
+}
+
+TEST(Tick, MovesThenShapesThenBeatsThenRunsTheLesson)
+{
+    RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
+    f.restartAndRunTo(10);
+    f.window.clearLog();
+    f.flight.tick(); // tick 11: left 110, ceiling already met, first sentence appears
+    EXPECT_THAT(f.window.log(),
+                ElementsAre("left 110", "frame imgFly2", "caption lblMelding \"In( da)s Zimmer kommt ein Schmetterling.\"",
+                            "colour lblMelding C0C0FF", "colour lblIn C0C0FF", "colour lblZimmer C0C0FF",
+                            "colour lblN C0C0FF"));
+
+    f.window.clearLog();
+    f.runTicks(940); // tick 951, left 6410: no rule covers 6410 to 6500 on the way back
+    f.window.clearLog();
+    f.flight.tick(); // tick 952: the landing sets height and pace before the frame
+    EXPECT_THAT(f.window.log(),
+                ElementsAre("left 6400", "top 5780", "interval 600", "frame imgFly3",
+                            "caption lblMelding \"Der Schmetterling setzt sich auf den Tisch.\"",
+                            "colour lblMelding C0C0FF", "colour lblAuf C0C0FF", "colour lblTisch C0C0FF",
+                            "colour lblM C0C0FF"));
+}
+
+TEST(Tick, TurnsOnTheTickThatReachesTheFarWall)
+{
+    RecordedFlight f(0.25f);
+    f.restartAndRunTo(795);
+    EXPECT_EQ(f.state().left, 7950.0f);
+    EXPECT_EQ(f.state().retning, "Høyre");
+    EXPECT_EQ(f.window.caption(Label::lblMelding), "Der Schmetterling fliegt an die Wand.");
+
+    f.flight.tick(); // 796
+    EXPECT_EQ(f.state().left, 7960.0f);
+    EXPECT_EQ(f.state().retning, "Venstre");
+    EXPECT_EQ(f.window.frameNumber(), 1) << "the turning tick still faces right";
+    EXPECT_EQ(f.window.caption(Label::lblMelding), "") << "the lesson already sees the new direction";
+    EXPECT_EQ(f.window.backColour(Label::lblWand), clrNeutral);
+
+    f.flight.tick(); // 797
+    EXPECT_EQ(f.state().left, 7950.0f);
+    EXPECT_EQ(f.window.frameNumber(), 4);
+    f.flight.tick();
+    EXPECT_EQ(f.window.frameNumber(), 3);
+}
+
+TEST(Quit, StopsTheTimerAndEndsTheProgram)
+{
+    RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
+    f.restartAndRunTo(3);
+    f.window.clearLog();
+    f.flight.quit();
+    EXPECT_THAT(f.window.log(), ElementsAre("interval 0", "end"));
+    EXPECT_TRUE(f.window.ended());
+}
+
+TEST(UnseededRandom, DrawsTheSameSequenceEverywhereAndNeverOne)
+{
+    // The 10000th output of a default mt19937 is fixed by the C++ standard.
+    UnseededRandom random;
+    float r = 0.0f;
+    for (int i = 0; i < 10000; ++i) {
+        r = random.nextUniform();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+    }
+    EXPECT_EQ(r, static_cast<float>(4123659995u >> 8) / 16777216.0f);
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running need,
+# but only those that are missing.
+set -euo pipefail
+
+packages=(
+    cmake g++ make                          # the build
+    qt6-base-dev                            # the window
+    fonts-liberation                        # the chart's bold sans-serif
+    libgtest-dev libgmock-dev               # the tests
+    libbenchmark-dev                        # the benchmarks
+    xvfb libx11-dev libxtst-dev             # the test that drives the real window on a virtual display
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo=()
+if ((EUID != 0)); then
+    sudo=(sudo)
+fi
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

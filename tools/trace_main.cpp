@@ -1,0 +1,9 @@
+#include "trace.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    return sommerfugl::traceMain(argc, argv, std::cout, std::cerr);
+}
