@@ -10,6 +10,31 @@ namespace {
 
 constexpr float twips(int value) { return static_cast<float>(value); }
 
+// The direction word, read once per tick, so that the lesson's fifteen
+// zones compare a small value rather than text.
+enum class Heading : unsigned char { None, Outbound, Return };
+
+constexpr Heading headingOf(std::string_view retning)
+{
+    if (retning == retningHoyre)
+        return Heading::Outbound;
+    if (retning == retningVenstre)
+        return Heading::Return;
+    return Heading::None;
+}
+
+struct ZoneHeadings {
+    Heading show;
+    Heading clear;
+};
+
+constexpr auto zoneHeadings = [] {
+    std::array<ZoneHeadings, lessonZones.size()> headings{};
+    for (std::size_t i = 0; i < lessonZones.size(); ++i)
+        headings[i] = {headingOf(lessonZones[i].showRetning), headingOf(lessonZones[i].clearRetning)};
+    return headings;
+}();
+
 bool inWindow(const ReturnRule& rule, float left)
 {
     return (rule.from == noLowerBound || left >= twips(rule.from)) && left < twips(rule.to);
@@ -54,14 +79,15 @@ void Flight::quit()
 
 void Flight::tick()
 {
-    if (state_.retning == retningHoyre) {
+    const Heading heading = headingOf(state_.retning);
+    if (heading == Heading::Outbound) {
         state_.left += 10.0f;
         surface_.setImageLeft(state_.left);
         applyOutboundHeights();
         showNextFrame(Frame::imgFly1, Frame::imgFly2);
         if (state_.left >= twips(turnLeft))
             state_.retning = retningVenstre;
-    } else if (state_.retning == retningVenstre) {
+    } else if (heading == Heading::Return) {
         state_.left -= 10.0f;
         surface_.setImageLeft(state_.left);
         applyReturnHeights();
@@ -124,14 +150,16 @@ void Flight::applyReturnHeights()
 
 void Flight::applyLessonZones()
 {
+    const Heading heading = headingOf(state_.retning);
     const float left = state_.left;
-    for (const LessonZone& zone : lessonZones) {
-        if (state_.retning == zone.showRetning && left > twips(zone.showLo) && left < twips(zone.showHi)) {
+    for (std::size_t i = 0; i < lessonZones.size(); ++i) {
+        const LessonZone& zone = lessonZones[i];
+        if (heading == zoneHeadings[i].show && left > twips(zone.showLo) && left < twips(zone.showHi)) {
             surface_.setCaption(Label::lblMelding, zone.sentence);
             surface_.setBackColour(Label::lblMelding, zone.colour);
             for (Label label : zone.lit)
                 surface_.setBackColour(label, zone.colour);
-        } else if (state_.retning == zone.clearRetning
+        } else if (heading == zoneHeadings[i].clear
                    && (zone.clearFrom == noLowerBound || left >= twips(zone.clearFrom))
                    && left <= twips(zone.clearTo)) {
             surface_.setCaption(Label::lblMelding, zone.clearCaption);
