@@ -1,0 +1,21 @@
+// The room and the four butterfly frames.
+#pragma once
+
+#include "canvas.h"
+
+#include <string_view>
+
+namespace sommerfugl::pictures {
+
+Canvas drawScene();
+// 1: spread, facing right; 2: folded, right; 3: folded, left; 4: spread, left.
+Canvas drawFrame(int number);
+
+// The file name of each picture, and its picture.
+struct PictureFile {
+    std::string_view name;
+    Canvas (*draw)();
+};
+extern const std::array<PictureFile, 5> pictureFiles;
+
+} // namespace sommerfugl::pictures
