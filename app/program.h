@@ -1,0 +1,34 @@
+// The program: one window, the flight that drives it, and the wiring of
+// the window's events (Start, Slutt, the timer) to the flight.
+#pragma once
+
+#include "flight.h"
+#include "form_window.h"
+#include "random_source.h"
+
+namespace sommerfugl {
+
+class Program {
+public:
+    Program();
+
+    // The load event: puts the window into its starting state before it is first shown.
+    void load();
+    // Loads and shows the window.
+    void show();
+
+    FormWindow& window() { return window_; }
+    Flight& flight() { return flight_; }
+
+private:
+    UnseededRandom random_;
+    FormWindow window_;
+    Flight flight_;
+};
+
+// Whether a display can be reached at all: a platform chosen by the
+// environment or the command line, or an X11 or Wayland display named.
+bool displayConfigured(int argc, const char* const* argv, const char* qpaPlatform, const char* display,
+                       const char* waylandDisplay);
+
+} // namespace sommerfugl

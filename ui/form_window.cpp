@@ -1,0 +1,229 @@
+#include "form_window.h"
+
+#include "colours.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace sommerfugl {
+
+namespace {
+
+QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+QRect toQRect(const layout::PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+Colour fillColour(layout::Fill fill)
+{
+    switch (fill) {
+    case layout::Fill::Akkusativ: return clrAkkusativ;
+    case layout::Fill::Dativ: return clrDativ;
+    case layout::Fill::Nominativ: return clrNominativ;
+    case layout::Fill::Neutral: break;
+    }
+    return clrNeutral;
+}
+
+std::optional<Label> lessonLabelNamed(std::string_view name)
+{
+    for (std::size_t i = 0; i < labelCount; ++i)
+        if (labelNames[i] == name)
+            return static_cast<Label>(i);
+    return std::nullopt;
+}
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void paintBackground(QWidget* widget, Colour colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QFont chartFont(layout::FontSize size)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPixelSize(static_cast<int>(size));
+    return font;
+}
+
+FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSommerfugl"));
+    setWindowTitle(QStringLiteral("Vekselspreposisjonene"));
+    setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
+    paintBackground(this, clrWhite);
+    setAutoFillBackground(false); // paintEvent fills the white around the scene itself
+
+    scene_ = QImage(QStringLiteral(":/assets/scene.bmp"));
+    for (int i = 0; i < 4; ++i)
+        frames_[static_cast<std::size_t>(i)] = QPixmap::fromImage(QImage(QStringLiteral(":/assets/fly%1.bmp").arg(i + 1)));
+
+    for (const layout::ButtonSpec& spec : layout::buttons) {
+        auto* button = new QPushButton(fromUtf8(spec.caption), this);
+        button->setObjectName(fromUtf8(spec.name));
+        button->setFont(chartFont(layout::FontSize::Medium));
+        button->setGeometry(toQRect(layout::pixelRect(spec.left, spec.top, spec.width, spec.height)));
+        button->installEventFilter(this);
+        (spec.name == "cmdStart" ? cmdStart_ : cmdAvslutt_) = button;
+    }
+    setTabOrder(cmdStart_, cmdAvslutt_);
+    connect(cmdStart_, &QPushButton::clicked, this, &FormWindow::startClicked);
+    connect(cmdAvslutt_, &QPushButton::clicked, this, &FormWindow::sluttClicked);
+
+    for (const auto& spec : layout::prepositions)
+        addLabel(spec);
+    for (const auto& spec : layout::nouns)
+        addLabel(spec);
+    for (const auto& spec : layout::caseHeadings)
+        addLabel(spec);
+    for (const auto& spec : layout::articles)
+        addLabel(spec);
+    for (const auto& spec : layout::genders)
+        addLabel(spec);
+    // The message box reaches a little into the first row of prepositions;
+    // it stays in front so that its frame is whole.
+    QLabel* message = addLabel(layout::message);
+    message->setWordWrap(true);
+    message->raise();
+
+    imgFly_ = new QLabel(this);
+    imgFly_->setObjectName(QStringLiteral("imgFly"));
+    imgFly_->setAttribute(Qt::WA_OpaquePaintEvent); // its white covers the room behind it
+    imgFly_->hide(); // no picture until the first tick
+    placeButterfly();
+    imgFly_->raise();
+
+    tmrFly_.setObjectName(QStringLiteral("tmrFly"));
+    tmrFly_.setTimerType(Qt::PreciseTimer);
+    connect(&tmrFly_, &QTimer::timeout, this, &FormWindow::timerFired);
+    cmdStart_->setFocus();
+}
+
+QLabel* FormWindow::addLabel(const layout::LabelSpec& spec)
+{
+    auto* label = new QLabel(fromUtf8(spec.caption), this);
+    label->setObjectName(fromUtf8(spec.name));
+    label->setFont(chartFont(spec.font));
+    label->setGeometry(toQRect(layout::pixelRect(spec.left, spec.top, spec.width, spec.height)));
+    label->setAlignment((spec.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    if (spec.border)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setIndent(0);
+    label->setMargin(1);
+    label->setAutoFillBackground(true);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    const Colour colour = fillColour(spec.fill);
+    paintBackground(label, colour);
+    if (const auto lesson = lessonLabelNamed(spec.name)) {
+        lessonLabels_[labelIndex(*lesson)] = label;
+        lessonColours_[labelIndex(*lesson)] = colour;
+    }
+    return label;
+}
+
+QSize FormWindow::framePixelSize(Frame frame) const { return frames_[static_cast<std::size_t>(frame) - 1].size(); }
+
+void FormWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+    painter.drawImage(event->rect().topLeft(), scene_, event->rect());
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter presses the focused button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (watched == cmdStart_ || watched == cmdAvslutt_)) {
+            static_cast<QPushButton*>(watched)->animateClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormWindow::setWindowTop(int twips)
+{
+    if (isWindow())
+        move(x(), layout::pixelEdge(twips));
+}
+
+void FormWindow::placeButterfly()
+{
+    const QPoint at(layout::pixelEdge(imageLeft_), layout::pixelEdge(imageTop_));
+    if (imgFly_->pos() != at)
+        imgFly_->move(at);
+}
+
+void FormWindow::setImageLeft(float twips)
+{
+    imageLeft_ = twips;
+    placeButterfly();
+}
+
+void FormWindow::setImageTop(float twips)
+{
+    imageTop_ = twips;
+    placeButterfly();
+}
+
+void FormWindow::showFrame(Frame frame)
+{
+    const QPixmap& picture = frames_[static_cast<std::size_t>(frame) - 1];
+    imgFly_->setPixmap(picture);
+    imgFly_->resize(picture.size());
+    if (imgFly_->isHidden())
+        imgFly_->show();
+}
+
+void FormWindow::setCaption(Label label, std::string_view text)
+{
+    QLabel* target = lessonLabels_[labelIndex(label)];
+    const QString caption = fromUtf8(text);
+    if (target->text() != caption)
+        target->setText(caption);
+}
+
+void FormWindow::setBackColour(Label label, Colour colour)
+{
+    Colour& current = lessonColours_[labelIndex(label)];
+    if (current == colour)
+        return;
+    current = colour;
+    paintBackground(lessonLabels_[labelIndex(label)], colour);
+}
+
+void FormWindow::setTimerInterval(int milliseconds)
+{
+    if (milliseconds <= 0) {
+        tmrFly_.stop();
+        return;
+    }
+    // The new period holds for the following ticks. Restarting the timer
+    // here is right: this runs from a tick (or a restart) as it fires.
+    if (!tmrFly_.isActive() || tmrFly_.interval() != milliseconds)
+        tmrFly_.start(milliseconds);
+}
+
+void FormWindow::endProgram()
+{
+    tmrFly_.stop();
+    close();
+    QCoreApplication::exit(0);
+}
+
+} // namespace sommerfugl

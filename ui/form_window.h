@@ -1,0 +1,79 @@
+// frmSommerfugl: the room on the left, the grammar chart on the right, the
+// two buttons, the message box and the butterfly; a Qt Widgets window that
+// carries out the flight's window operations.
+#pragma once
+
+// moc cannot read identifiers outside ASCII (lblÜber); it needs nothing from
+// these headers, so it is spared them.
+#ifndef Q_MOC_RUN
+#include "chart_layout.h"
+#include "form_surface.h"
+#endif
+
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace sommerfugl {
+
+class FormWindow final : public QWidget, public FormSurface {
+    Q_OBJECT
+
+public:
+    explicit FormWindow(QWidget* parent = nullptr);
+
+    void setWindowTop(int twips) override;
+    void setImageLeft(float twips) override;
+    void setImageTop(float twips) override;
+    void showFrame(Frame frame) override;
+    void setCaption(Label label, std::string_view text) override;
+    void setBackColour(Label label, Colour colour) override;
+    void setTimerInterval(int milliseconds) override;
+    void endProgram() override;
+
+    // For tests and tools: the controls by their own names.
+    QLabel* lessonLabel(Label label) const { return lessonLabels_[labelIndex(label)]; }
+    QLabel* butterfly() const { return imgFly_; }
+    QPushButton* startButton() const { return cmdStart_; }
+    QPushButton* sluttButton() const { return cmdAvslutt_; }
+    const QTimer& flightTimer() const { return tmrFly_; }
+    const QImage& scene() const { return scene_; }
+    QSize framePixelSize(Frame frame) const;
+
+signals:
+    void startClicked();
+    void sluttClicked();
+    void timerFired();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* addLabel(const layout::LabelSpec& spec);
+    void placeButterfly();
+
+    QImage scene_;
+    std::array<QPixmap, 4> frames_;
+    std::array<QLabel*, labelCount> lessonLabels_{};
+    std::array<Colour, labelCount> lessonColours_{};
+    QPushButton* cmdStart_ = nullptr;
+    QPushButton* cmdAvslutt_ = nullptr;
+    QLabel* imgFly_ = nullptr;
+    float imageLeft_ = 120.0f;
+    float imageTop_ = 120.0f;
+    QTimer tmrFly_;
+};
+
+// The chart's face: Liberation Sans Bold where installed, else the
+// system's bold sans-serif, sized in pixels so that the layout does not
+// depend on the display's dots per inch.
+QFont chartFont(layout::FontSize size);
+
+} // namespace sommerfugl
