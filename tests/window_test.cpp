@@ -1,0 +1,259 @@
+// The real window, offscreen: layout, fonts, colours, the butterfly's
+// picture and position, the buttons and the timer; ticks are driven directly.
+#include "colours.h"
+#include "lesson_zones.h"
+#include "program.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace sommerfugl;
+
+namespace {
+
+QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+// A pixel well inside a control (past its frame and clear of its text).
+QColor insideColour(const QImage& shot, const QWidget* control)
+{
+    const QRect r = control->geometry();
+    return shot.pixelColor(r.right() - 3, r.bottom() - 3);
+}
+
+QLabel* chartLabel(const FormWindow& window, const char* name)
+{
+    return window.findChild<QLabel*>(QString::fromUtf8(name));
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { program.load(); }
+    void runTicks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            program.flight().tick();
+    }
+    QImage shot() { return program.window().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The butterfly shows its frame picture, unscaled, at the rounded pixel position of left and top.
+    void expectButterflyAt(const QImage& image, QPoint at, Frame frame)
+    {
+        const QLabel* fly = program.window().butterfly();
+        ASSERT_FALSE(fly->isHidden());
+        EXPECT_EQ(fly->pos(), at);
+        EXPECT_EQ(fly->size(), program.window().framePixelSize(frame));
+        const QImage picture = QImage(QStringLiteral(":/assets/fly%1.bmp").arg(static_cast<int>(frame)))
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QRect visible = QRect(at, picture.size()).intersected(image.rect());
+        EXPECT_EQ(image.copy(visible), picture.copy(visible.translated(-at)));
+    }
+
+    Program program;
+};
+
+} // namespace
+
+TEST_F(WindowTest, HasItsCaptionAndFixedSize)
+{
+    FormWindow& window = program.window();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vekselspreposisjonene"));
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmSommerfugl"));
+    EXPECT_EQ(window.size(), QSize(792, 506));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "cannot be resized";
+}
+
+TEST_F(WindowTest, ControlsStandOnRoundedEdgesAndMeetWithoutGaps)
+{
+    const FormWindow& window = program.window();
+    struct Case {
+        const char* name;
+        QRect rect;
+    };
+    const std::vector<Case> cases{
+        {"lblMelding", QRect(QPoint(600, 33), QPoint(791, 104))},
+        {"lblAn", QRect(QPoint(600, 104), QPoint(663, 130))},
+        {"lblAuf", QRect(QPoint(664, 104), QPoint(727, 130))},
+        {"lblZwischen", QRect(QPoint(728, 157), QPoint(791, 183))},
+        {"lblDativ", QRect(QPoint(600, 211), QPoint(792, 236))}, // runs one pixel past the edge
+        {"lblPD", QRect(QPoint(744, 293), QPoint(791, 319))},
+        {"lblM", QRect(QPoint(600, 320), QPoint(647, 346))},
+        {"lblZimmer", QRect(QPoint(696, 403), QPoint(743, 428))},
+    };
+    for (const Case& c : cases) {
+        const QLabel* label = chartLabel(window, c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->geometry(), c.rect) << c.name;
+    }
+    EXPECT_EQ(window.startButton()->geometry(), QRect(600, 0, 96, 33));
+    EXPECT_EQ(window.sluttButton()->geometry(), QRect(696, 0, 96, 33));
+    // Stacked rows meet exactly: each row's top is the row above's bottom.
+    for (const auto& [upper, lower] : std::vector<std::pair<const char*, const char*>>{
+             {"lblAn", "lblIn"}, {"lblIn", "lblUnter"}, {"lblUnter", "lblAkkusativ"}, {"lblAkkusativ", "lblDativ"},
+             {"lblMN", "lblMA"}, {"lblMA", "lblMD"}, {"lblBall", "lblStuhl"}, {"lblStuhl", "lblTisch"}})
+        EXPECT_EQ(chartLabel(window, upper)->geometry().bottom() + 1, chartLabel(window, lower)->geometry().top())
+            << upper << " / " << lower;
+}
+
+TEST_F(WindowTest, EveryCaptionFitsItsLabelInTheFontInUse)
+{
+    const FormWindow& window = program.window();
+    EXPECT_EQ(QFontInfo(chartFont(layout::FontSize::Small)).family(), QStringLiteral("Liberation Sans"))
+        << "fonts-liberation should be installed";
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect().intersected(window.rect().translated(-label->pos()));
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), room.width()) << label->objectName().toStdString();
+        EXPECT_LE(metrics.height(), room.height()) << label->objectName().toStdString();
+    }
+    for (const QPushButton* button : {window.startButton(), window.sluttButton()})
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8);
+
+    // Each sentence and the farewell, wrapped at word boundaries, fits the message box.
+    const QLabel* message = window.lessonLabel(Label::lblMelding);
+    const QFontMetrics metrics(message->font());
+    const QRect room = message->contentsRect();
+    std::vector<std::string_view> texts{farewell};
+    for (const LessonZone& zone : lessonZones)
+        texts.push_back(zone.sentence);
+    for (std::string_view text : texts) {
+        const QString sentence = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, sentence);
+        EXPECT_LE(needed.height(), room.height()) << text;
+        EXPECT_LE(needed.width(), room.width()) << text;
+    }
+}
+
+TEST_F(WindowTest, StartsNeutralEmptyAndWithoutButterfly)
+{
+    const FormWindow& window = program.window();
+    EXPECT_TRUE(window.butterfly()->isHidden());
+    EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
+    EXPECT_EQ(window.flightTimer().interval(), 150);
+    EXPECT_TRUE(window.flightTimer().isActive());
+
+    const QImage image = shot();
+    for (std::size_t i = 0; i < labelCount; ++i)
+        EXPECT_EQ(insideColour(image, window.lessonLabel(static_cast<Label>(i))), toQColor(clrNeutral))
+            << labelNames[i];
+    for (const auto& [name, colour] : std::vector<std::pair<const char*, Colour>>{
+             {"lblMN", clrNominativ}, {"lblPN", clrNominativ}, {"lblFA", clrAkkusativ}, {"lblPD", clrDativ},
+             {"lblAkkusativ", clrAkkusativ}, {"lblDativ", clrDativ}})
+        EXPECT_EQ(insideColour(image, chartLabel(window, name)), toQColor(colour)) << name;
+    // Where the butterfly will appear, the room still shows.
+    EXPECT_EQ(image.copy(0, 300, 60, 59), window.scene().convertToFormat(QImage::Format_RGB32).copy(0, 300, 60, 59));
+}
+
+TEST_F(WindowTest, ShowsTheLessonAndTheButterflyAsItFlies)
+{
+    struct Case {
+        int tick;           // since the start
+        const char* caption;
+        Colour colour;
+        std::vector<Label> lit;
+        QPoint at;
+        Frame frame;
+        int interval;
+    };
+    const std::vector<Case> cases{
+        {11, "In( da)s Zimmer kommt ein Schmetterling.", clrAkkusativ,
+         {Label::lblIn, Label::lblZimmer, Label::lblN}, {7, 294}, Frame::imgFly2, 150},
+        {124, "I(n de)m Zimmer steht ein Tisch.", clrDativ, {Label::lblIn, Label::lblZimmer, Label::lblN},
+         {83, -1}, Frame::imgFly1, 150}, // top is random here; checked loosely below
+        {952, "Der Schmetterling setzt sich auf den Tisch.", clrAkkusativ,
+         {Label::lblAuf, Label::lblTisch, Label::lblM}, {427, 385}, Frame::imgFly3, 600},
+        {1516, "Auf Wiedersehen ...", clrNeutral, {}, {51, 241}, Frame::imgFly3, 150},
+    };
+    int done = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick);
+        runTicks(c.tick - done);
+        done = c.tick;
+        const FormWindow& window = program.window();
+        const QImage image = shot();
+        EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text().toStdString(), c.caption);
+        EXPECT_EQ(insideColour(image, window.lessonLabel(Label::lblMelding)), toQColor(c.colour));
+        for (Label label : highlightSet) {
+            const bool lit = std::find(c.lit.begin(), c.lit.end(), label) != c.lit.end();
+            EXPECT_EQ(insideColour(image, window.lessonLabel(label)), toQColor(lit ? c.colour : clrNeutral))
+                << labelName(label);
+        }
+        QPoint at = c.at;
+        if (at.y() < 0) {
+            at.setY(window.butterfly()->y());
+            EXPECT_GE(at.y(), 190);
+            EXPECT_LE(at.y(), 210);
+        }
+        expectButterflyAt(image, at, c.frame);
+        EXPECT_EQ(window.flightTimer().interval(), c.interval);
+    }
+}
+
+TEST_F(WindowTest, ButterflyNeverTouchesTheWallsAndRestsOnTheTable)
+{
+    // The black of the walls, the ceiling and the cross-bars round the opening.
+    const QImage scene = program.window().scene().convertToFormat(QImage::Format_RGB32);
+    const std::vector<QRect> walls{QRect(QPoint(105, 0), QPoint(599, 6)), QRect(QPoint(594, 0), QPoint(599, 511)),
+                                   QRect(QPoint(94, 0), QPoint(121, 143)), QRect(QPoint(94, 322), QPoint(121, 511))};
+    const auto isWall = [&](int x, int y) {
+        if (scene.pixelColor(x, y) != Qt::black)
+            return false;
+        return std::any_of(walls.begin(), walls.end(), [&](const QRect& r) { return r.contains(x, y); });
+    };
+    int restingFolded = 0;
+    for (int tick = 1; tick <= 1560; ++tick) {
+        program.flight().tick();
+        const QRect fly = program.window().butterfly()->geometry().intersected(scene.rect());
+        for (int y = fly.top(); y <= fly.bottom(); ++y)
+            for (int x = fly.left(); x <= fly.right(); ++x)
+                ASSERT_FALSE(isWall(x, y)) << "tick " << tick << " covers the wall at " << x << "," << y;
+        if (program.flight().state().top == 5780.0f && program.window().butterfly()->height() == 45) {
+            const QRect rest = program.window().butterfly()->geometry();
+            EXPECT_EQ(rest.bottom() + 1, 430) << "the folded frame stands on the table top";
+            EXPECT_GE(rest.left(), 424) << "over the right end of the table, next to the chair";
+            EXPECT_LE(rest.left(), 427);
+            ++restingFolded;
+        }
+    }
+    EXPECT_EQ(restingFolded, 3) << "five slow ticks on the table, three of them folded";
+}
+
+TEST_F(WindowTest, StartAndSluttWork)
+{
+    FormWindow& window = program.window();
+    runTicks(953); // mid-landing, 600 ms a tick
+    ASSERT_EQ(window.flightTimer().interval(), 600);
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_EQ(window.flightTimer().interval(), 150);
+    EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
+    EXPECT_EQ(program.flight().state().left, 0.0f);
+    EXPECT_EQ(window.butterfly()->pos(), QPoint(0, 300));
+
+    // Tab goes from Start to Slutt.
+    QWidget* next = window.startButton()->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, window.sluttButton());
+
+    // Enter on the focused Start button presses it, like Space.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QSignalSpy pressed(&window, &FormWindow::startClicked);
+        QTest::keyClick(window.startButton(), key);
+        EXPECT_TRUE(pressed.count() == 1 || pressed.wait(1000)) << key;
+    }
+
+    window.show();
+    QTest::mouseClick(window.sluttButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.flightTimer().isActive());
+    EXPECT_FALSE(window.isVisible());
+}
