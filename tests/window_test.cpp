@@ -2,6 +2,7 @@
 // picture and position, the buttons and the timer; ticks are driven directly.
 #include "colours.h"
 #include "lesson_zones.h"
+#include "paint_meter.h"
 #include "program.h"
 
 #include <QFontInfo>
@@ -139,8 +140,8 @@ TEST_F(WindowTest, StartsNeutralEmptyAndWithoutButterfly)
     const FormWindow& window = program.window();
     EXPECT_TRUE(window.butterfly()->isHidden());
     EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
-    EXPECT_EQ(window.flightTimer().interval(), 150);
-    EXPECT_TRUE(window.flightTimer().isActive());
+    EXPECT_EQ(window.tickPeriod(), 150);
+    EXPECT_TRUE(window.ticking());
 
     const QImage image = shot();
     for (std::size_t i = 0; i < labelCount; ++i)
@@ -195,7 +196,7 @@ TEST_F(WindowTest, ShowsTheLessonAndTheButterflyAsItFlies)
             EXPECT_LE(at.y(), 210);
         }
         expectButterflyAt(image, at, c.frame);
-        EXPECT_EQ(window.flightTimer().interval(), c.interval);
+        EXPECT_EQ(window.tickPeriod(), c.interval);
     }
 }
 
@@ -232,9 +233,9 @@ TEST_F(WindowTest, StartAndSluttWork)
 {
     FormWindow& window = program.window();
     runTicks(953); // mid-landing, 600 ms a tick
-    ASSERT_EQ(window.flightTimer().interval(), 600);
+    ASSERT_EQ(window.tickPeriod(), 600);
     QTest::mouseClick(window.startButton(), Qt::LeftButton);
-    EXPECT_EQ(window.flightTimer().interval(), 150);
+    EXPECT_EQ(window.tickPeriod(), 150);
     EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
     EXPECT_EQ(program.flight().state().left, 0.0f);
     EXPECT_EQ(window.butterfly()->pos(), QPoint(0, 300));
@@ -254,6 +255,67 @@ TEST_F(WindowTest, StartAndSluttWork)
 
     window.show();
     QTest::mouseClick(window.sluttButton(), Qt::LeftButton);
-    EXPECT_FALSE(window.flightTimer().isActive());
+    EXPECT_FALSE(window.ticking());
     EXPECT_FALSE(window.isVisible());
+}
+
+namespace {
+
+// Lets the window paint what is pending.
+void flushPaints()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+TEST_F(WindowTest, RepaintsOnlyWhatChanged)
+{
+    FormWindow& window = program.window();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    runTicks(20); // in the first sentence's zone
+    flushPaints();
+    PaintMeter meter(&window);
+
+    // Writing the same caption and colours again paints nothing.
+    window.setCaption(Label::lblMelding, "In( da)s Zimmer kommt ein Schmetterling.");
+    window.setBackColour(Label::lblIn, clrAkkusativ);
+    window.setBackColour(Label::lblVor, clrNeutral);
+    window.setImageLeft(program.flight().state().left);
+    flushPaints();
+    EXPECT_EQ(meter.paintEvents(), 0);
+
+    // A tick inside the zone paints the butterfly's old and new places only.
+    const QRect before = window.butterfly()->geometry();
+    program.flight().tick();
+    const QRect after = window.butterfly()->geometry();
+    flushPaints();
+    EXPECT_GT(meter.paintEvents(), 0);
+    EXPECT_LE(meter.pixels(), regionArea(QRegion(before).united(after)) * 3 / 2);
+
+    // A changed colour paints its label.
+    meter.reset();
+    window.setBackColour(Label::lblVor, clrDativ);
+    flushPaints();
+    EXPECT_EQ(meter.pixels(), regionArea(window.lessonLabel(Label::lblVor)->rect()));
+}
+
+TEST_F(WindowTest, TheTailOutOfSightPaintsNothing)
+{
+    FormWindow& window = program.window();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    runTicks(1700); // the farewell is on show; the butterfly is past the left edge
+    flushPaints();
+    ASSERT_LT(window.butterfly()->geometry().right(), 0);
+    PaintMeter meter(&window);
+    for (int i = 0; i < 50; ++i) {
+        program.flight().tick();
+        flushPaints();
+    }
+    EXPECT_EQ(meter.paintEvents(), 0);
 }

@@ -105,7 +105,9 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
 
     tmrFly_.setObjectName(QStringLiteral("tmrFly"));
     tmrFly_.setTimerType(Qt::PreciseTimer);
-    connect(&tmrFly_, &QTimer::timeout, this, &FormWindow::timerFired);
+    tmrFly_.setSingleShot(true); // armed afresh for each tick's deadline
+    connect(&tmrFly_, &QTimer::timeout, this, &FormWindow::onTimer);
+    clock_.start();
     cmdStart_->setFocus();
 }
 
@@ -207,20 +209,50 @@ void FormWindow::setBackColour(Label label, Colour colour)
     paintBackground(lessonLabels_[labelIndex(label)], colour);
 }
 
+std::chrono::nanoseconds FormWindow::clockNow() const { return std::chrono::nanoseconds(clock_.nsecsElapsed()); }
+
 void FormWindow::setTimerInterval(int milliseconds)
 {
-    if (milliseconds <= 0) {
+    const TickSchedule::Period period(milliseconds);
+    if (inTick_) {
+        // A tick changed the pace: it holds from the tick after this one.
+        schedule_.setPeriod(period);
+        return;
+    }
+    // Start: the schedule begins again from now.
+    schedule_.start(clockNow(), period);
+    armTimer();
+}
+
+void FormWindow::onTimer()
+{
+    if (!schedule_.running())
+        return;
+    schedule_.fired(clockNow());
+    inTick_ = true;
+    emit timerFired();
+    inTick_ = false;
+    if (!schedule_.running())
+        return;
+    schedule_.ticked();
+    armTimer();
+}
+
+void FormWindow::armTimer()
+{
+    if (!schedule_.running()) {
         tmrFly_.stop();
         return;
     }
-    // The new period holds for the following ticks. Restarting the timer
-    // here is right: this runs from a tick (or a restart) as it fires.
-    if (!tmrFly_.isActive() || tmrFly_.interval() != milliseconds)
-        tmrFly_.start(milliseconds);
+    // Whole milliseconds, rounded up: the tick never comes before it is due.
+    const auto wait = schedule_.due() - clockNow();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
+    tmrFly_.start(std::max<std::chrono::milliseconds::rep>(0, ms.count()));
 }
 
 void FormWindow::endProgram()
 {
+    schedule_.stop();
     tmrFly_.stop();
     close();
     QCoreApplication::exit(0);

@@ -8,7 +8,10 @@
 #ifndef Q_MOC_RUN
 #include "chart_layout.h"
 #include "form_surface.h"
+#include "tick_schedule.h"
 #endif
+
+#include <QElapsedTimer>
 
 #include <QImage>
 #include <QPixmap>
@@ -43,6 +46,12 @@ public:
     QPushButton* startButton() const { return cmdStart_; }
     QPushButton* sluttButton() const { return cmdAvslutt_; }
     const QTimer& flightTimer() const { return tmrFly_; }
+    // The period in force and whether ticks are coming.
+    int tickPeriod() const { return static_cast<int>(schedule_.period().count()); }
+    bool ticking() const { return schedule_.running(); }
+    // When the next tick is due, in nanoseconds on the window's monotonic clock.
+    std::chrono::nanoseconds nextTickDue() const { return schedule_.due(); }
+    std::chrono::nanoseconds clockNow() const;
     const QImage& scene() const { return scene_; }
     QSize framePixelSize(Frame frame) const;
 
@@ -58,6 +67,8 @@ protected:
 private:
     QLabel* addLabel(const layout::LabelSpec& spec);
     void placeButterfly();
+    void onTimer();
+    void armTimer();
 
     QImage scene_;
     std::array<QPixmap, 4> frames_;
@@ -69,6 +80,9 @@ private:
     float imageLeft_ = 120.0f;
     float imageTop_ = 120.0f;
     QTimer tmrFly_;
+    QElapsedTimer clock_;
+    TickSchedule schedule_;
+    bool inTick_ = false;
 };
 
 // The chart's face: Liberation Sans Bold where installed, else the

@@ -1,0 +1,89 @@
+// The tick schedule on an injected clock: deadlines follow the nominal
+// times of the flight whatever each tick costs, a stall causes no burst,
+// and Start begins the schedule again.
+#include "recording_surface.h"
+#include "test_support.h"
+#include "tick_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace sommerfugl;
+using namespace sommerfugl::testing;
+using namespace std::chrono_literals;
+using Time = TickSchedule::Time;
+
+TEST(TickSchedule, DeadlinesAreTheNominalTimesWhateverTheTicksCost)
+{
+    RecordedFlight f;
+    TickSchedule schedule;
+    const Time start = 7s + 345us; // any point on the monotonic clock
+    f.flight.restart();
+    schedule.start(start, std::chrono::milliseconds(f.state().tickInterval));
+
+    std::int64_t nominalMs = 0;
+    for (int tick = 1; tick <= 1516; ++tick) {
+        nominalMs += f.state().tickInterval;
+        ASSERT_EQ(schedule.due(), start + std::chrono::milliseconds(nominalMs)) << "tick " << tick;
+        // The timer fires up to 9 ms late; what the tick itself costs never enters the schedule.
+        const Time firedAt = schedule.due() + std::chrono::milliseconds(tick % 10);
+        schedule.fired(firedAt);
+        const int before = f.state().tickInterval;
+        f.flight.tick();
+        if (f.state().tickInterval != before)
+            schedule.setPeriod(std::chrono::milliseconds(f.state().tickInterval));
+        schedule.ticked();
+    }
+    EXPECT_EQ(nominalMs, 235400) << "the farewell";
+}
+
+TEST(TickSchedule, ThePeriodChangeHoldsFromTheFollowingTick)
+{
+    TickSchedule schedule;
+    schedule.start(0ms, 150ms);
+    schedule.fired(150ms);
+    schedule.setPeriod(600ms); // set by the tick due at 150 ms
+    schedule.ticked();
+    EXPECT_EQ(schedule.due(), 750ms);
+    schedule.fired(790ms); // late by 40 ms, and the tick takes long as well
+    schedule.ticked();
+    EXPECT_EQ(schedule.due(), 1350ms);
+}
+
+TEST(TickSchedule, AStallBringsNoBurstOfCatchUpTicks)
+{
+    struct Case {
+        std::chrono::milliseconds late;
+        std::chrono::milliseconds nextDue;
+    };
+    // Late by up to a period: the schedule holds. Later than that: it carries on from now.
+    for (const Case c : {Case{100ms, 450ms}, Case{150ms, 450ms}, Case{151ms, 601ms}, Case{3600s, 3600s + 450ms}}) {
+        TickSchedule schedule;
+        schedule.start(0ms, 150ms);
+        schedule.fired(150ms);
+        schedule.ticked();
+        const Time firedAt = 300ms + c.late;
+        schedule.fired(firedAt);
+        schedule.ticked();
+        EXPECT_EQ(schedule.due(), c.nextDue) << c.late.count();
+        EXPECT_GT(schedule.due(), firedAt - 150ms) << "at most one tick to catch up";
+    }
+}
+
+TEST(TickSchedule, StartBeginsAgainAndZeroStops)
+{
+    TickSchedule schedule;
+    schedule.start(0ms, 150ms);
+    for (int i = 0; i < 5; ++i) {
+        schedule.fired(schedule.due());
+        schedule.ticked();
+    }
+    schedule.setPeriod(600ms);
+    schedule.start(5123ms, 150ms); // Start, in mid-landing
+    EXPECT_EQ(schedule.due(), 5273ms);
+    EXPECT_EQ(schedule.period(), 150ms);
+    EXPECT_TRUE(schedule.running());
+    schedule.setPeriod(0ms);
+    EXPECT_FALSE(schedule.running());
+}

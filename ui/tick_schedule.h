@@ -1,0 +1,57 @@
+// When each tick of the flight is due. Tick k is due at the sum of the
+// periods in force since Start, measured on a monotonic clock, so neither
+// the time a tick takes nor a change of period moves the ticks after it.
+// Pure arithmetic on the times it is given: it reads no clock itself.
+#pragma once
+
+#include <chrono>
+
+namespace sommerfugl {
+
+class TickSchedule {
+public:
+    using Time = std::chrono::nanoseconds; // on a monotonic clock
+    using Period = std::chrono::milliseconds;
+
+    // Start (or Start again): the first tick is due one period from now.
+    void start(Time now, Period period)
+    {
+        period_ = period;
+        due_ = now + period;
+        running_ = period.count() > 0;
+    }
+
+    // The period for the ticks after the current one; zero stops the ticks.
+    void setPeriod(Period period)
+    {
+        running_ = period.count() > 0;
+        if (running_)
+            period_ = period;
+    }
+
+    void stop() { running_ = false; }
+    bool running() const { return running_; }
+    Time due() const { return due_; }
+    Period period() const { return period_; }
+
+    // The timer has fired for the tick that is due. A program that has
+    // fallen behind by more than a period (a suspended laptop, a stalled
+    // desktop) does not race through the missed ticks: this tick counts as
+    // on time and the flight carries on from now at the normal pace.
+    void fired(Time now)
+    {
+        if (now - due_ > period_)
+            due_ = now;
+    }
+
+    // The tick has run (and may have changed the period): the next one is
+    // due one period after this one was.
+    void ticked() { due_ += period_; }
+
+private:
+    Time due_{};
+    Period period_{};
+    bool running_ = false;
+};
+
+} // namespace sommerfugl
