@@ -21,8 +21,13 @@ test: build
 run: build
 	@$(BUILD_DIR)/app/sommerfugl
 
+# FULL=1 times the whole flight through the farewell; CPU_SECONDS sets the CPU measurement (60 s).
+CPU_SECONDS ?= 60
 bench: build
 	@$(BUILD_DIR)/bench/sommerfugl-bench-tick
+	@$(BUILD_DIR)/bench/sommerfugl-bench-window timeline $(if $(FULL),--full)
+	@$(BUILD_DIR)/bench/sommerfugl-bench-window repaint
+	@$(BUILD_DIR)/bench/sommerfugl-bench-window footprint $(CPU_SECONDS)
 
 clean:
 	@rm -rf $(BUILD_DIR)
