@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench install package clean
 
 all: build
 
@@ -28,6 +28,15 @@ bench: build
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window timeline $(if $(FULL),--full)
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window repaint
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window footprint $(CPU_SECONDS)
+
+# make install PREFIX=/some/where (default /usr/local)
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package in build/, for dpkg -i.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -81,13 +81,20 @@ int timeline(int ticks)
     QApplication::exec();
 
     const double ours = median(late), reference = median(bareLate);
-    std::printf("timeline: %d ticks through %.1f s nominal\n", ticks, static_cast<double>(nominal.count()) / 1000);
+    std::vector<double> sorted = late;
+    std::sort(sorted.begin(), sorted.end());
+    const double p99 = sorted[sorted.size() * 99 / 100];
+    const std::vector<double> lastTwenty(late.end() - std::min<std::ptrdiff_t>(20, std::ssize(late)), late.end());
+    const double drift = median(lastTwenty);
+    const double nominalMs = static_cast<double>(nominal.count());
+    std::printf("timeline: %d ticks through %.1f s nominal\n", ticks, nominalMs / 1000);
     std::printf("  median lateness %.3f ms (bare precise Qt timer in the same run: %.3f ms, ratio %.2f)\n", ours,
                 reference, reference > 0 ? ours / reference : 0.0);
-    std::printf("  maximum lateness %.3f ms; drift at the last tick %.3f ms (%.5f %% of %.1f s)\n",
-                *std::max_element(late.begin(), late.end()), late.back(),
-                100.0 * late.back() / static_cast<double>(nominal.count()),
-                static_cast<double>(nominal.count()) / 1000);
+    std::printf("  99th percentile %.3f ms, maximum %.3f ms (bare timer maximum %.3f ms)\n", p99, sorted.back(),
+                *std::max_element(bareLate.begin(), bareLate.end()));
+    std::printf("  drift at the end (median lateness of the last 20 ticks) %.3f ms = %.5f %% of %.1f s; "
+                "the last tick alone %.3f ms\n",
+                drift, 100.0 * drift / nominalMs, nominalMs / 1000, late.back());
     return 0;
 }
 

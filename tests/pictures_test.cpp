@@ -91,3 +91,18 @@ TEST(Pictures, RoomObjectsStandWhereTheFlightNeedsThem)
         EXPECT_EQ(scene.pixel(x, 430), brown) << "table top at " << x;
     EXPECT_EQ(scene.pixel(200, 429), white) << "nothing stands on the table's left end";
 }
+
+TEST(Pictures, IconsAreTheButterflyOnATransparentGround)
+{
+    for (const auto& icon : iconFiles) {
+        SCOPED_TRACE(std::string(icon.name));
+        const auto committed = readFile(std::string(SOMMERFUGL_ASSETS_DIR) + "/" + std::string(icon.name));
+        EXPECT_TRUE(committed == icon.draw().toPng()) << "run sommerfugl-draw-pictures assets";
+        const QImage image = QImage::fromData(committed.data(), static_cast<int>(committed.size()), "PNG");
+        ASSERT_FALSE(image.isNull());
+        const int size = icon.name == "icon-48.png" ? 48 : 256;
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(size / 2, size / 2).alpha(), 255) << "the body";
+    }
+}

@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev               # the tests
     libbenchmark-dev                        # the benchmarks
     xvfb libx11-dev libxtst-dev             # the test that drives the real window on a virtual display
+    desktop-file-utils appstream            # validating the menu entry and the description
+    dpkg-dev                                # the Debian package's library dependencies
 )
 
 missing=()

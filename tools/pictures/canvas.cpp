@@ -6,8 +6,11 @@
 
 namespace sommerfugl::pictures {
 
-Canvas::Canvas(int width, int height, Rgb ground)
-    : width_(width), height_(height), index_(static_cast<std::size_t>(width * height), 0)
+Canvas::Canvas(int width, int height, Rgb ground) : Canvas(width, height, ground, 1.0, {0.0, 0.0}) {}
+
+Canvas::Canvas(int width, int height, Rgb ground, double scale, Point offset)
+    : width_(width), height_(height), scale_(scale), offset_(offset),
+      index_(static_cast<std::size_t>(width * height), 0)
 {
     palette_.push_back(ground);
     clearClip();
@@ -33,17 +36,22 @@ void Canvas::set(int x, int y, Rgb colour)
 
 void Canvas::fillRect(int x0, int y0, int x1, int y1, Rgb colour)
 {
-    for (int y = std::max(y0, 0); y <= std::min(y1, height_ - 1); ++y)
-        for (int x = std::max(x0, 0); x <= std::min(x1, width_ - 1); ++x)
+    // Every pixel whose centre lies in the (magnified) box.
+    const Point from = map({static_cast<double>(x0), static_cast<double>(y0)});
+    const Point to = map({x1 + 1.0, y1 + 1.0});
+    for (int y = std::max(static_cast<int>(std::ceil(from.y - 0.5)), 0); y + 0.5 < to.y && y < height_; ++y)
+        for (int x = std::max(static_cast<int>(std::ceil(from.x - 0.5)), 0); x + 0.5 < to.x && x < width_; ++x)
             set(x, y, colour);
 }
 
 void Canvas::fillEllipse(int x0, int y0, int x1, int y1, Rgb colour)
 {
-    const double cx = (x0 + x1 + 1) / 2.0, cy = (y0 + y1 + 1) / 2.0;
-    const double rx = (x1 - x0 + 1) / 2.0, ry = (y1 - y0 + 1) / 2.0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
+    const Point from = map({static_cast<double>(x0), static_cast<double>(y0)});
+    const Point to = map({x1 + 1.0, y1 + 1.0});
+    const double cx = (from.x + to.x) / 2.0, cy = (from.y + to.y) / 2.0;
+    const double rx = (to.x - from.x) / 2.0, ry = (to.y - from.y) / 2.0;
+    for (int y = static_cast<int>(std::floor(from.y)); y < static_cast<int>(std::ceil(to.y)); ++y)
+        for (int x = static_cast<int>(std::floor(from.x)); x < static_cast<int>(std::ceil(to.x)); ++x) {
             const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
             if (dx * dx + dy * dy <= 1.0)
                 set(x, y, colour);
@@ -52,7 +60,9 @@ void Canvas::fillEllipse(int x0, int y0, int x1, int y1, Rgb colour)
 
 void Canvas::line(Point from, Point to, double width, Rgb colour)
 {
-    const double half = width / 2.0;
+    from = map(from);
+    to = map(to);
+    const double half = width * scale_ / 2.0;
     const int x0 = static_cast<int>(std::floor(std::min(from.x, to.x) - half));
     const int x1 = static_cast<int>(std::ceil(std::max(from.x, to.x) + half));
     const int y0 = static_cast<int>(std::floor(std::min(from.y, to.y) - half));
@@ -70,8 +80,11 @@ void Canvas::line(Point from, Point to, double width, Rgb colour)
         }
 }
 
-void Canvas::fillPolygon(const std::vector<Point>& corners, Rgb colour)
+void Canvas::fillPolygon(const std::vector<Point>& givenCorners, Rgb colour)
 {
+    std::vector<Point> corners;
+    for (const Point& p : givenCorners)
+        corners.push_back(map(p));
     double minY = corners[0].y, maxY = corners[0].y;
     for (const Point& p : corners) {
         minY = std::min(minY, p.y);
@@ -112,7 +125,82 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
     put16(out, value >> 16);
 }
 
+void putBig32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body)
+{
+    putBig32(out, static_cast<std::uint32_t>(body.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    putBig32(out, crc32(out.data() + start, out.size() - start));
+}
+
+// A zlib stream of stored (uncompressed) deflate blocks: simple and exact.
+std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> out{0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t size = std::min<std::size_t>(65535, data.size() - at);
+        out.push_back(at + size == data.size() ? 1 : 0);
+        put16(out, static_cast<unsigned>(size));
+        put16(out, static_cast<unsigned>(~size & 0xFFFF));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + size));
+        at += size;
+    } while (at < data.size());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBig32(out, (b << 16) | a);
+    return out;
+}
+
 } // namespace
+
+std::vector<std::uint8_t> Canvas::toPng() const
+{
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    putBig32(header, static_cast<std::uint32_t>(width_));
+    putBig32(header, static_cast<std::uint32_t>(height_));
+    header.insert(header.end(), {8, 3, 0, 0, 0}); // 8-bit indexed, no interlace
+    putChunk(out, "IHDR", header);
+    std::vector<std::uint8_t> palette, alpha{0}; // the ground is transparent
+    for (const Rgb& c : palette_) {
+        palette.insert(palette.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                       static_cast<std::uint8_t>(c.b)});
+    }
+    putChunk(out, "PLTE", palette);
+    putChunk(out, "tRNS", alpha);
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < height_; ++y) {
+        rows.push_back(0); // no filter
+        const auto row = index_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+        rows.insert(rows.end(), row, row + width_);
+    }
+    putChunk(out, "IDAT", zlibStored(rows));
+    putChunk(out, "IEND", {});
+    return out;
+}
 
 std::vector<std::uint8_t> Canvas::toBmp() const
 {

@@ -22,6 +22,9 @@ struct Point {
 class Canvas {
 public:
     Canvas(int width, int height, Rgb ground);
+    // A canvas that draws the same shapes magnified and shifted: a drawing
+    // made for 60 pixels can fill an icon of 256.
+    Canvas(int width, int height, Rgb ground, double scale, Point offset);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -44,13 +47,18 @@ public:
     // The picture as a Windows bitmap: 8 bits a pixel, 256-entry colour
     // table, uncompressed, rows bottom-up.
     std::vector<std::uint8_t> toBmp() const;
+    // The picture as a PNG with an indexed palette, the ground transparent.
+    std::vector<std::uint8_t> toPng() const;
 
 private:
     std::uint8_t indexOf(Rgb colour);
+    Point map(Point p) const { return {p.x * scale_ + offset_.x, p.y * scale_ + offset_.y}; }
 
     int width_;
     int height_;
     std::array<int, 4> clip_;
+    double scale_ = 1.0;
+    Point offset_{0.0, 0.0};
     std::vector<Rgb> palette_;
     std::vector<std::uint8_t> index_;
 };

@@ -1,10 +1,13 @@
-// Writes the room and the butterfly frames as .bmp files into a folder.
+// Writes the room and the butterfly frames (.bmp) and the application
+// icons (.png) into a folder.
 #include "drawings.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -13,12 +16,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    for (const auto& file : sommerfugl::pictures::pictureFiles) {
-        const auto bytes = file.draw().toBmp();
-        std::ofstream out(folder / file.name, std::ios::binary);
+    std::vector<std::pair<std::string_view, std::vector<std::uint8_t>>> files;
+    for (const auto& picture : sommerfugl::pictures::pictureFiles)
+        files.emplace_back(picture.name, picture.draw().toBmp());
+    for (const auto& icon : sommerfugl::pictures::iconFiles)
+        files.emplace_back(icon.name, icon.draw().toPng());
+    for (const auto& [name, bytes] : files) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {
-            std::cerr << "sommerfugl-draw-pictures: cannot write " << (folder / file.name) << "\n";
+            std::cerr << "sommerfugl-draw-pictures: cannot write " << path << "\n";
             return 1;
         }
     }

@@ -307,6 +307,20 @@ Canvas drawFrame(int number)
     return c;
 }
 
+Canvas drawIcon(int size)
+{
+    // The frame is 60 x 59 pixels; leave a small margin all round.
+    const double scale = size / 64.0;
+    Canvas c(size, size, white, scale, {2.0 * scale, 2.5 * scale});
+    drawSpread(c, true);
+    return c;
+}
+
+const std::array<PictureFile, 2> iconFiles{{
+    {"icon-48.png", [] { return drawIcon(48); }},
+    {"icon-256.png", [] { return drawIcon(256); }},
+}};
+
 const std::array<PictureFile, 5> pictureFiles{{
     {"scene.bmp", [] { return drawScene(); }},
     {"fly1.bmp", [] { return drawFrame(1); }},

@@ -11,11 +11,18 @@ Canvas drawScene();
 // 1: spread, facing right; 2: folded, right; 3: folded, left; 4: spread, left.
 Canvas drawFrame(int number);
 
+// The application icon: the spread right-facing butterfly, drawn afresh at
+// the given size on a transparent ground.
+Canvas drawIcon(int size);
+
 // The file name of each picture, and its picture.
 struct PictureFile {
     std::string_view name;
     Canvas (*draw)();
 };
 extern const std::array<PictureFile, 5> pictureFiles;
+
+// The icon files, written as PNG.
+extern const std::array<PictureFile, 2> iconFiles;
 
 } // namespace sommerfugl::pictures
