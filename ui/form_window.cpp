@@ -2,6 +2,7 @@
 
 #include "colours.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +38,19 @@ std::optional<Label> lessonLabelNamed(std::string_view name)
 }
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// What a screen reader says of a lit label, since colour alone reaches none.
+QString caseName(Colour colour)
+{
+    if (colour == clrDativ)
+        return QStringLiteral("Dativ");
+    if (colour == clrAkkusativ)
+        return QStringLiteral("Akkusativ");
+    return QString();
+}
+
+// The message box is named by what it says; empty, by what it is.
+QString messageName(const QString& caption) { return caption.isEmpty() ? QStringLiteral("Melding") : caption; }
 
 void paintBackground(QWidget* widget, Colour colour)
 {
@@ -74,8 +88,11 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
         button->setFont(chartFont(layout::FontSize::Medium));
         button->setGeometry(toQRect(layout::pixelRect(spec.left, spec.top, spec.width, spec.height)));
         button->installEventFilter(this);
+        button->setAccessibleName(fromUtf8(spec.caption));
         (spec.name == "cmdStart" ? cmdStart_ : cmdAvslutt_) = button;
     }
+    cmdStart_->setAccessibleDescription(QStringLiteral("Starter flyturen på nytt fra begynnelsen"));
+    cmdAvslutt_->setAccessibleDescription(QStringLiteral("Avslutter programmet"));
     setTabOrder(cmdStart_, cmdAvslutt_);
     connect(cmdStart_, &QPushButton::clicked, this, &FormWindow::startClicked);
     connect(cmdAvslutt_, &QPushButton::clicked, this, &FormWindow::sluttClicked);
@@ -98,6 +115,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
 
     imgFly_ = new QLabel(this);
     imgFly_->setObjectName(QStringLiteral("imgFly"));
+    imgFly_->setAccessibleName(QStringLiteral("Sommerfugl"));
     imgFly_->setAttribute(Qt::WA_OpaquePaintEvent); // its white covers the room behind it
     imgFly_->hide(); // no picture until the first tick
     placeButterfly();
@@ -124,6 +142,7 @@ QLabel* FormWindow::addLabel(const layout::LabelSpec& spec)
     label->setMargin(1);
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(spec.name == "lblMelding" ? messageName(QString()) : fromUtf8(spec.caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -196,8 +215,20 @@ void FormWindow::setCaption(Label label, std::string_view text)
 {
     QLabel* target = lessonLabels_[labelIndex(label)];
     const QString caption = fromUtf8(text);
-    if (target->text() != caption)
-        target->setText(caption);
+    if (target->text() == caption)
+        return;
+    target->setText(caption);
+    // The label has a name of its own, so the toolkit does not announce the
+    // new text: the program does, so that a screen reader reads each sentence.
+    target->setAccessibleName(label == Label::lblMelding ? messageName(caption) : caption);
+    announce(target, QAccessible::NameChanged);
+}
+
+void FormWindow::announce(QLabel* label, QAccessible::Event change)
+{
+    QAccessibleEvent event(label, change);
+    QAccessible::updateAccessibility(&event); // reaches a screen reader while one listens
+    emit announced(label->objectName(), change);
 }
 
 void FormWindow::setBackColour(Label label, Colour colour)
@@ -206,7 +237,13 @@ void FormWindow::setBackColour(Label label, Colour colour)
     if (current == colour)
         return;
     current = colour;
-    paintBackground(lessonLabels_[labelIndex(label)], colour);
+    QLabel* target = lessonLabels_[labelIndex(label)];
+    paintBackground(target, colour);
+    const QString description = caseName(colour);
+    if (target->accessibleDescription() != description) {
+        target->setAccessibleDescription(description);
+        announce(target, QAccessible::DescriptionChanged);
+    }
 }
 
 std::chrono::nanoseconds FormWindow::clockNow() const { return std::chrono::nanoseconds(clock_.nsecsElapsed()); }

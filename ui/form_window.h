@@ -11,6 +11,7 @@
 #include "tick_schedule.h"
 #endif
 
+#include <QAccessible>
 #include <QElapsedTimer>
 
 #include <QImage>
@@ -59,6 +60,8 @@ signals:
     void startClicked();
     void sluttClicked();
     void timerFired();
+    // A label's accessible name or description changed and was announced.
+    void announced(const QString& control, QAccessible::Event change);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +71,7 @@ private:
     QLabel* addLabel(const layout::LabelSpec& spec);
     void placeButterfly();
     void onTimer();
+    void announce(QLabel* label, QAccessible::Event change);
     void armTimer();
 
     QImage scene_;
