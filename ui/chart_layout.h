@@ -108,9 +108,13 @@ inline constexpr std::array<ButtonSpec, 2> buttons{{
 // pixel arithmetic can overflow.
 constexpr int pixelEdge(double twips)
 {
+    constexpr double limit = 1.0e6;
     const double pixels = twips / twipsPerPixel;
-    const double held = pixels < -1.0e6 ? -1.0e6 : (pixels > 1.0e6 ? 1.0e6 : pixels);
-    return static_cast<int>(held < 0 ? held - 0.5 : held + 0.5);
+    if (!(pixels > -limit)) // also catches a value that is not a number
+        return static_cast<int>(-limit);
+    if (pixels > limit)
+        return static_cast<int>(limit);
+    return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
 }
 
 struct PixelRect {
