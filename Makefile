@@ -35,6 +35,7 @@ bench: build
 	@$(BUILD_DIR)/bench/sommerfugl-bench-tick
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window timeline $(if $(FULL),--full)
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window repaint
+	@$(BUILD_DIR)/bench/sommerfugl-bench-window soak
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window footprint $(CPU_SECONDS)
 
 # make install PREFIX=/some/where (default /usr/local)

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -157,6 +158,44 @@ int repaint(int ticks, int tailFrom)
     return 0;
 }
 
+// ---- soak -------------------------------------------------------------
+
+// Resident memory now, in bytes.
+long long residentBytes()
+{
+    long long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+int soak(long ticks)
+{
+    Program program;
+    program.show();
+    flushPaints();
+    long long afterWarmUp = 0;
+    // Start every 2000 ticks: a whole flight through the farewell and into the tail, again and again.
+    for (long tick = 1; tick <= ticks; ++tick) {
+        if (tick % 2000 == 0)
+            program.window().startButton()->click();
+        else
+            program.flight().tick();
+        flushPaints();
+        if (tick == 10000)
+            afterWarmUp = residentBytes();
+    }
+    const long long atEnd = residentBytes();
+    std::printf("soak: %ld ticks on the window, Start every 2000\n", ticks);
+    std::printf("  resident memory after 10000 ticks %.2f MB, at the end %.2f MB, difference %+.3f MB\n",
+                static_cast<double>(afterWarmUp) / 1048576.0, static_cast<double>(atEnd) / 1048576.0,
+                static_cast<double>(atEnd - afterWarmUp) / 1048576.0);
+    return 0;
+}
+
 // ---- footprint ----------------------------------------------------------
 
 // A child process: the real program, or the minimal reference; reports the
@@ -271,7 +310,8 @@ int footprint(const char* self, int cpuSeconds)
 
 int usage()
 {
-    std::fputs("usage: sommerfugl-bench-window timeline [--full] | repaint | footprint [SECONDS]\n", stderr);
+    std::fputs("usage: sommerfugl-bench-window timeline [--full] | repaint | soak [TICKS] | footprint [SECONDS]\n",
+               stderr);
     return 2;
 }
 
@@ -296,5 +336,7 @@ int main(int argc, char** argv)
         return timeline(argc > 2 && std::strcmp(argv[2], "--full") == 0 ? 1516 : 400);
     if (what == "repaint")
         return repaint(2000, 1700);
+    if (what == "soak")
+        return soak(argc > 2 ? std::atol(argv[2]) : 1000000);
     return usage();
 }
