@@ -157,11 +157,38 @@ QLabel* FormWindow::addLabel(const layout::LabelSpec& spec)
 
 QSize FormWindow::framePixelSize(Frame frame) const { return frames_[static_cast<std::size_t>(frame) - 1].size(); }
 
+namespace {
+
+QPixmap onScreen(const QImage& picture, qreal scale)
+{
+    const QSize device(qRound(picture.width() * scale), qRound(picture.height() * scale));
+    QPixmap pixmap = QPixmap::fromImage(picture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
+} // namespace
+
+void FormWindow::matchPicturesToScreen()
+{
+    const qreal scale = devicePixelRatioF();
+    if (scale == picturesScale_)
+        return;
+    picturesScale_ = scale;
+    sceneOnScreen_ = onScreen(scene_, scale);
+    for (std::size_t i = 0; i < frames_.size(); ++i)
+        framesOnScreen_[i] = onScreen(frames_[i].toImage(), scale);
+    if (frameOnShow_ != 0)
+        imgFly_->setPixmap(framesOnScreen_[static_cast<std::size_t>(frameOnShow_) - 1]);
+}
+
 void FormWindow::paintEvent(QPaintEvent* event)
 {
+    matchPicturesToScreen();
     QPainter painter(this);
+    painter.setClipRegion(event->region());
     painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(event->rect().topLeft(), scene_, event->rect());
+    painter.drawPixmap(0, 0, sceneOnScreen_);
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
@@ -204,9 +231,11 @@ void FormWindow::setImageTop(float twips)
 
 void FormWindow::showFrame(Frame frame)
 {
-    const QPixmap& picture = frames_[static_cast<std::size_t>(frame) - 1];
-    imgFly_->setPixmap(picture);
-    imgFly_->resize(picture.size());
+    matchPicturesToScreen();
+    frameOnShow_ = static_cast<int>(frame);
+    const std::size_t index = static_cast<std::size_t>(frame) - 1;
+    imgFly_->setPixmap(framesOnScreen_[index]);
+    imgFly_->resize(frames_[index].size());
     if (imgFly_->isHidden())
         imgFly_->show();
 }

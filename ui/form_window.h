@@ -71,11 +71,19 @@ private:
     QLabel* addLabel(const layout::LabelSpec& spec);
     void placeButterfly();
     void onTimer();
+    void matchPicturesToScreen();
     void announce(QLabel* label, QAccessible::Event change);
     void armTimer();
 
     QImage scene_;
     std::array<QPixmap, 4> frames_;
+    // The pictures magnified to the screen's device pixels by whole-pixel
+    // sampling, so that they stay crisp at any scale factor and the moving
+    // butterfly always shows the very same device pixels.
+    qreal picturesScale_ = 0;
+    QPixmap sceneOnScreen_;
+    std::array<QPixmap, 4> framesOnScreen_;
+    int frameOnShow_ = 0;
     std::array<QLabel*, labelCount> lessonLabels_{};
     std::array<Colour, labelCount> lessonColours_{};
     QPushButton* cmdStart_ = nullptr;
