@@ -1,5 +1,6 @@
 # Start-up in two commands: `make run` and `make test`.
 BUILD_DIR ?= build
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup configure build test run bench install package clean
