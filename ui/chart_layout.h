@@ -22,7 +22,7 @@ enum class Align : unsigned char { Left, Centre };
 // Background of a chart label: neutral labels take part in the lesson.
 enum class Fill : unsigned char { Neutral, Akkusativ, Dativ, Nominativ };
 
-struct LabelSpec {
+struct LabelPlace {
     std::string_view name;
     std::string_view caption;
     int left, top, width, height;
@@ -36,9 +36,9 @@ using enum FontSize;
 using enum Align;
 using enum Fill;
 
-inline constexpr LabelSpec message{"lblMelding", "", 9000, 500, 2880, 1070, Large, true, Left, Neutral};
+inline constexpr LabelPlace message{"lblMelding", "", 9000, 500, 2880, 1070, Large, true, Left, Neutral};
 
-inline constexpr std::array<LabelSpec, 9> prepositions{{
+inline constexpr std::array<LabelPlace, 9> prepositions{{
     {"lblAn", "AN", 9000, 1560, 960, 400, Small, false, Left, Neutral},
     {"lblAuf", "AUF", 9960, 1560, 960, 400, Small, false, Left, Neutral},
     {"lblHinter", "HINTER", 10920, 1560, 960, 400, Small, false, Left, Neutral},
@@ -50,12 +50,12 @@ inline constexpr std::array<LabelSpec, 9> prepositions{{
     {"lblZwischen", "ZWISCHEN", 10920, 2360, 960, 400, Small, false, Left, Neutral},
 }};
 
-inline constexpr std::array<LabelSpec, 2> caseHeadings{{
+inline constexpr std::array<LabelPlace, 2> caseHeadings{{
     {"lblAkkusativ", "Til stedet ---> AKKUSATIV", 9000, 2760, 2895, 400, Medium, false, Left, Akkusativ},
     {"lblDativ", "På stedet ---> DATIV", 9000, 3160, 2895, 400, Medium, false, Left, Dativ},
 }};
 
-inline constexpr std::array<LabelSpec, 12> articles{{
+inline constexpr std::array<LabelPlace, 12> articles{{
     {"lblMN", "der", 9000, 3600, 720, 400, Small, true, Left, Nominativ},
     {"lblFN", "die", 9720, 3600, 720, 400, Small, true, Left, Nominativ},
     {"lblNN", "das", 10440, 3600, 720, 400, Small, true, Left, Nominativ},
@@ -70,14 +70,14 @@ inline constexpr std::array<LabelSpec, 12> articles{{
     {"lblPD", "den -n", 11160, 4400, 720, 400, Small, true, Left, Dativ},
 }};
 
-inline constexpr std::array<LabelSpec, 4> genders{{
+inline constexpr std::array<LabelPlace, 4> genders{{
     {"lblM", "M", 9000, 4800, 720, 400, Large, false, Centre, Neutral},
     {"lblF", "F", 9720, 4800, 720, 400, Large, false, Centre, Neutral},
     {"lblN", "N", 10440, 4800, 720, 400, Large, false, Centre, Neutral},
     {"lblPl", "PL", 11160, 4800, 720, 400, Large, false, Centre, Neutral},
 }};
 
-inline constexpr std::array<LabelSpec, 10> nouns{{
+inline constexpr std::array<LabelPlace, 10> nouns{{
     {"lblBall", "Ball", 9000, 5240, 720, 400, Small, true, Left, Neutral},
     {"lblDecke", "Decke", 9720, 5240, 720, 400, Small, true, Left, Neutral},
     {"lblBuch", "Buch", 10440, 5240, 720, 400, Small, true, Left, Neutral},
@@ -90,14 +90,14 @@ inline constexpr std::array<LabelSpec, 10> nouns{{
     {"lblZimmer", "Zimmer", 10440, 6040, 720, 400, Small, true, Left, Neutral},
 }};
 
-struct ButtonSpec {
+struct ButtonPlace {
     std::string_view name;
     std::string_view caption;
     int left, top, width, height;
 };
 
 // In tab order.
-inline constexpr std::array<ButtonSpec, 2> buttons{{
+inline constexpr std::array<ButtonPlace, 2> buttons{{
     {"cmdStart", "Start", 9000, 0, 1440, 495},
     {"cmdAvslutt", "Slutt", 10440, 0, 1440, 495},
 }};

@@ -82,14 +82,14 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i)
         frames_[static_cast<std::size_t>(i)] = QPixmap::fromImage(QImage(QStringLiteral(":/assets/fly%1.bmp").arg(i + 1)));
 
-    for (const layout::ButtonSpec& spec : layout::buttons) {
-        auto* button = new QPushButton(fromUtf8(spec.caption), this);
-        button->setObjectName(fromUtf8(spec.name));
+    for (const layout::ButtonPlace& place : layout::buttons) {
+        auto* button = new QPushButton(fromUtf8(place.caption), this);
+        button->setObjectName(fromUtf8(place.name));
         button->setFont(chartFont(layout::FontSize::Medium));
-        button->setGeometry(toQRect(layout::pixelRect(spec.left, spec.top, spec.width, spec.height)));
+        button->setGeometry(toQRect(layout::pixelRect(place.left, place.top, place.width, place.height)));
         button->installEventFilter(this);
-        button->setAccessibleName(fromUtf8(spec.caption));
-        (spec.name == "cmdStart" ? cmdStart_ : cmdAvslutt_) = button;
+        button->setAccessibleName(fromUtf8(place.caption));
+        (place.name == "cmdStart" ? cmdStart_ : cmdAvslutt_) = button;
     }
     cmdStart_->setAccessibleDescription(QStringLiteral("Starter flyturen på nytt fra begynnelsen"));
     cmdAvslutt_->setAccessibleDescription(QStringLiteral("Avslutter programmet"));
@@ -97,16 +97,16 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     connect(cmdStart_, &QPushButton::clicked, this, &FormWindow::startClicked);
     connect(cmdAvslutt_, &QPushButton::clicked, this, &FormWindow::sluttClicked);
 
-    for (const auto& spec : layout::prepositions)
-        addLabel(spec);
-    for (const auto& spec : layout::nouns)
-        addLabel(spec);
-    for (const auto& spec : layout::caseHeadings)
-        addLabel(spec);
-    for (const auto& spec : layout::articles)
-        addLabel(spec);
-    for (const auto& spec : layout::genders)
-        addLabel(spec);
+    for (const auto& place : layout::prepositions)
+        addLabel(place);
+    for (const auto& place : layout::nouns)
+        addLabel(place);
+    for (const auto& place : layout::caseHeadings)
+        addLabel(place);
+    for (const auto& place : layout::articles)
+        addLabel(place);
+    for (const auto& place : layout::genders)
+        addLabel(place);
     // The message box reaches a little into the first row of prepositions;
     // it stays in front so that its frame is whole.
     QLabel* message = addLabel(layout::message);
@@ -129,26 +129,26 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     cmdStart_->setFocus();
 }
 
-QLabel* FormWindow::addLabel(const layout::LabelSpec& spec)
+QLabel* FormWindow::addLabel(const layout::LabelPlace& place)
 {
-    auto* label = new QLabel(fromUtf8(spec.caption), this);
-    label->setObjectName(fromUtf8(spec.name));
-    label->setFont(chartFont(spec.font));
-    label->setGeometry(toQRect(layout::pixelRect(spec.left, spec.top, spec.width, spec.height)));
-    label->setAlignment((spec.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    if (spec.border)
+    auto* label = new QLabel(fromUtf8(place.caption), this);
+    label->setObjectName(fromUtf8(place.name));
+    label->setFont(chartFont(place.font));
+    label->setGeometry(toQRect(layout::pixelRect(place.left, place.top, place.width, place.height)));
+    label->setAlignment((place.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    if (place.border)
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setIndent(0);
     label->setMargin(1);
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(spec.name == "lblMelding" ? messageName(QString()) : fromUtf8(spec.caption));
+    label->setAccessibleName(place.name == "lblMelding" ? messageName(QString()) : fromUtf8(place.caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
-    const Colour colour = fillColour(spec.fill);
+    const Colour colour = fillColour(place.fill);
     paintBackground(label, colour);
-    if (const auto lesson = lessonLabelNamed(spec.name)) {
+    if (const auto lesson = lessonLabelNamed(place.name)) {
         lessonLabels_[labelIndex(*lesson)] = label;
         lessonColours_[labelIndex(*lesson)] = colour;
     }

@@ -68,7 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* addLabel(const layout::LabelSpec& spec);
+    QLabel* addLabel(const layout::LabelPlace& place);
     void placeButterfly();
     void onTimer();
     void matchPicturesToScreen();
