@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -33,6 +34,9 @@ using namespace sommerfugl;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The monotonic clock in nanoseconds, the same in the parent and its children.
+long long clockNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
 double ms(std::chrono::nanoseconds d) { return static_cast<double>(d.count()) / 1e6; }
 
@@ -117,14 +121,6 @@ std::vector<LabelLook> looks(const FormWindow& window)
     return out;
 }
 
-void flushPaints()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
 int repaint(int ticks, int tailFrom)
 {
     Program program;
@@ -182,8 +178,7 @@ int soak(long ticks)
     for (long tick = 1; tick <= ticks; ++tick) {
         if (tick % 2000 == 0)
             program.window().startButton()->click();
-        else
-            program.flight().tick();
+        program.flight().tick();
         flushPaints();
         if (tick == 10000)
             afterWarmUp = residentBytes();
@@ -206,18 +201,17 @@ int child(bool minimal, long long spawnedNs, int seconds)
     static char name[] = "bench-child";
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    std::unique_ptr<QWidget> minimalWindow;
+    std::unique_ptr<Program> program;
     QWidget* window = nullptr;
-    Program* program = nullptr;
-    QLabel* label = nullptr;
     if (minimal) {
-        window = new QWidget;
-        label = new QLabel(QStringLiteral("Hallo"), window);
-        window->resize(792, 506);
-        window->show();
+        minimalWindow = std::make_unique<QWidget>();
+        new QLabel(QStringLiteral("Hallo"), minimalWindow.get()); // owned by the window
+        minimalWindow->resize(792, 506);
+        window = minimalWindow.get();
     } else {
-        program = new Program;
+        program = std::make_unique<Program>();
         window = &program->window();
-        program->show();
     }
     struct FirstPaint : QObject {
         QWidget* window;
@@ -227,10 +221,7 @@ int child(bool minimal, long long spawnedNs, int seconds)
         {
             if (!seen && event->type() == QEvent::Paint && watched == window) {
                 seen = true;
-                const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          Clock::now().time_since_epoch())
-                                          .count();
-                std::printf("%lld\n", now - spawned);
+                std::printf("%lld\n", clockNs() - spawned);
                 std::fflush(stdout);
             }
             return false;
@@ -239,10 +230,12 @@ int child(bool minimal, long long spawnedNs, int seconds)
     first.window = window;
     first.spawned = spawnedNs;
     window->installEventFilter(&first);
+    if (program)
+        program->show();
+    else
+        window->show();
     QTimer::singleShot(seconds * 1000 + 50, [] { QCoreApplication::quit(); });
-    const int status = QApplication::exec();
-    (void)label;
-    return status;
+    return QApplication::exec();
 }
 
 struct ChildRun {
@@ -260,8 +253,7 @@ ChildRun runChild(const char* self, bool minimal, int seconds)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const long long spawned =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    const long long spawned = clockNs();
     const std::string spawnedText = std::to_string(spawned), secondsText = std::to_string(seconds);
     const char* argv[] = {self, minimal ? "child-minimal" : "child-flight", spawnedText.c_str(), secondsText.c_str(),
                           nullptr};

@@ -10,10 +10,6 @@ namespace {
 
 constexpr float twips(int value) { return static_cast<float>(value); }
 
-// The direction word, read once per tick, so that the lesson's fifteen
-// zones compare a small value rather than text.
-enum class Heading : unsigned char { None, Outbound, Return };
-
 constexpr Heading headingOf(std::string_view retning)
 {
     if (retning == retningHoyre)
@@ -79,21 +75,23 @@ void Flight::quit()
 
 void Flight::tick()
 {
-    const Heading heading = headingOf(state_.retning);
+    Heading heading = headingOf(state_.retning);
     if (heading == Heading::Outbound) {
         state_.left += 10.0f;
         surface_.setImageLeft(state_.left);
         applyOutboundHeights();
         showNextFrame(Frame::imgFly1, Frame::imgFly2);
-        if (state_.left >= twips(turnLeft))
+        if (state_.left >= twips(turnLeft)) {
             state_.retning = retningVenstre;
+            heading = Heading::Return; // the lesson already sees the turn
+        }
     } else if (heading == Heading::Return) {
         state_.left -= 10.0f;
         surface_.setImageLeft(state_.left);
         applyReturnHeights();
         showNextFrame(Frame::imgFly3, Frame::imgFly4);
     }
-    applyLessonZones();
+    applyLessonZones(heading);
 }
 
 void Flight::setTop(float top)
@@ -148,9 +146,8 @@ void Flight::applyReturnHeights()
     }
 }
 
-void Flight::applyLessonZones()
+void Flight::applyLessonZones(Heading heading)
 {
-    const Heading heading = headingOf(state_.retning);
     const float left = state_.left;
     for (std::size_t i = 0; i < lessonZones.size(); ++i) {
         const LessonZone& zone = lessonZones[i];

@@ -9,6 +9,10 @@
 
 namespace sommerfugl {
 
+// The direction word, read once per tick, so that the lesson's fifteen
+// zones compare a small value rather than text.
+enum class Heading : unsigned char { None, Outbound, Return };
+
 class Flight {
 public:
     Flight(FormSurface& surface, RandomSource& random);
@@ -25,7 +29,7 @@ public:
 private:
     void applyOutboundHeights();
     void applyReturnHeights();
-    void applyLessonZones();
+    void applyLessonZones(Heading heading);
     void setTop(float top);
     float randomHeight(int base);
     void showNextFrame(Frame whenSet, Frame whenClear);

@@ -259,19 +259,6 @@ TEST_F(WindowTest, StartAndSluttWork)
     EXPECT_FALSE(window.isVisible());
 }
 
-namespace {
-
-// Lets the window paint what is pending.
-void flushPaints()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-} // namespace
-
 TEST_F(WindowTest, RepaintsOnlyWhatChanged)
 {
     FormWindow& window = program.window();

@@ -26,11 +26,7 @@ RecordingSurface::RecordingSurface(Log log) : keepLog_(log == Log::Keep)
     colours_.fill(clrNeutral);
 }
 
-void RecordingSurface::record(std::string line)
-{
-    if (keepLog_)
-        log_.push_back(std::move(line));
-}
+void RecordingSurface::record(std::string line) { log_.push_back(std::move(line)); }
 
 void RecordingSurface::setWindowTop(int twips)
 {

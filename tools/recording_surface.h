@@ -42,7 +42,7 @@ public:
     void clearLog() { log_.clear(); }
 
 private:
-    void record(std::string line);
+    void record(std::string line); // only called with the log kept
 
     bool keepLog_;
     int windowTop_ = 450; // somewhere below the top edge until moved

@@ -76,11 +76,11 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Vekselspreposisjonene"));
     setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
     paintBackground(this, clrWhite);
-    setAutoFillBackground(false); // paintEvent fills the white around the scene itself
+    setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel it is asked for
 
     scene_ = QImage(QStringLiteral(":/assets/scene.bmp"));
-    for (int i = 0; i < 4; ++i)
-        frames_[static_cast<std::size_t>(i)] = QPixmap::fromImage(QImage(QStringLiteral(":/assets/fly%1.bmp").arg(i + 1)));
+    for (std::size_t i = 0; i < frames_.size(); ++i)
+        frames_[i] = QImage(QStringLiteral(":/assets/fly%1.bmp").arg(i + 1));
 
     for (const layout::ButtonPlace& place : layout::buttons) {
         auto* button = new QPushButton(fromUtf8(place.caption), this);
@@ -146,12 +146,9 @@ QLabel* FormWindow::addLabel(const layout::LabelPlace& place)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
-    const Colour colour = fillColour(place.fill);
-    paintBackground(label, colour);
-    if (const auto lesson = lessonLabelNamed(place.name)) {
+    paintBackground(label, fillColour(place.fill));
+    if (const auto lesson = lessonLabelNamed(place.name))
         lessonLabels_[labelIndex(*lesson)] = label;
-        lessonColours_[labelIndex(*lesson)] = colour;
-    }
     return label;
 }
 
@@ -177,7 +174,7 @@ void FormWindow::matchPicturesToScreen()
     picturesScale_ = scale;
     sceneOnScreen_ = onScreen(scene_, scale);
     for (std::size_t i = 0; i < frames_.size(); ++i)
-        framesOnScreen_[i] = onScreen(frames_[i].toImage(), scale);
+        framesOnScreen_[i] = onScreen(frames_[i], scale);
     if (frameOnShow_ != 0)
         imgFly_->setPixmap(framesOnScreen_[static_cast<std::size_t>(frameOnShow_) - 1]);
 }
@@ -187,8 +184,10 @@ void FormWindow::paintEvent(QPaintEvent* event)
     matchPicturesToScreen();
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.fillRect(event->rect(), Qt::white);
     painter.drawPixmap(0, 0, sceneOnScreen_);
+    // White where the room ends: the chart's background between its labels.
+    for (const QRect& beside : event->region().subtracted(QRect(QPoint(0, 0), scene_.size())))
+        painter.fillRect(beside, Qt::white);
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
@@ -243,9 +242,9 @@ void FormWindow::showFrame(Frame frame)
 void FormWindow::setCaption(Label label, std::string_view text)
 {
     QLabel* target = lessonLabels_[labelIndex(label)];
-    const QString caption = fromUtf8(text);
-    if (target->text() == caption)
+    if (QAnyStringView::equal(target->text(), QUtf8StringView(text.data(), static_cast<qsizetype>(text.size()))))
         return;
+    const QString caption = fromUtf8(text);
     target->setText(caption);
     // The label has a name of its own, so the toolkit does not announce the
     // new text: the program does, so that a screen reader reads each sentence.
@@ -262,11 +261,9 @@ void FormWindow::announce(QLabel* label, QAccessible::Event change)
 
 void FormWindow::setBackColour(Label label, Colour colour)
 {
-    Colour& current = lessonColours_[labelIndex(label)];
-    if (current == colour)
-        return;
-    current = colour;
     QLabel* target = lessonLabels_[labelIndex(label)];
+    if (target->palette().color(QPalette::Window) == toQColor(colour))
+        return;
     paintBackground(target, colour);
     const QString description = caseName(colour);
     if (target->accessibleDescription() != description) {
@@ -292,8 +289,6 @@ void FormWindow::setTimerInterval(int milliseconds)
 
 void FormWindow::onTimer()
 {
-    if (!schedule_.running())
-        return;
     schedule_.fired(clockNow());
     inTick_ = true;
     emit timerFired();

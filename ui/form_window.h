@@ -76,7 +76,7 @@ private:
     void armTimer();
 
     QImage scene_;
-    std::array<QPixmap, 4> frames_;
+    std::array<QImage, 4> frames_;
     // The pictures magnified to the screen's device pixels by whole-pixel
     // sampling, so that they stay crisp at any scale factor and the moving
     // butterfly always shows the very same device pixels.
@@ -85,7 +85,6 @@ private:
     std::array<QPixmap, 4> framesOnScreen_;
     int frameOnShow_ = 0;
     std::array<QLabel*, labelCount> lessonLabels_{};
-    std::array<Colour, labelCount> lessonColours_{};
     QPushButton* cmdStart_ = nullptr;
     QPushButton* cmdAvslutt_ = nullptr;
     QLabel* imgFly_ = nullptr;

@@ -14,6 +14,14 @@ long long regionArea(const QRegion& region)
     return area;
 }
 
+void flushPaints()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 PaintMeter::PaintMeter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
 
 PaintMeter::~PaintMeter() { qApp->removeEventFilter(this); }

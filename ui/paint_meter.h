@@ -35,4 +35,7 @@ private:
 // The area of a region in pixels.
 long long regionArea(const QRegion& region);
 
+// Lets every window paint what is pending, without waiting.
+void flushPaints();
+
 } // namespace sommerfugl

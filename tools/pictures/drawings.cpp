@@ -52,7 +52,7 @@ constexpr std::array<Box, objectCount> room{{
     {318, 352, 339, 427}, // vase
     {290, 274, 382, 348}, // flowers
     {457, 350, 578, 511}, // chair, all of it
-    {457, 447, 454, 454}, // chair: thin bar (x1 filled in by the back post)
+    {527, 447, 574, 454}, // chair: thin bar, back rail into the post
     {457, 479, 569, 491}, // chair: seat
     {469, 492, 475, 511}, // chair: front leg
     {539, 492, 545, 511}, // chair: back leg
@@ -169,8 +169,7 @@ void drawChair(Canvas& c)
     c.fillPolygon({{571, static_cast<double>(all.y0)}, {579, static_cast<double>(all.y0)},
                    {570, static_cast<double>(seat.y0)}, {563, static_cast<double>(seat.y0)}},
                   brown);
-    const Box& bar = room[chairBar];
-    c.fillRect(bar.x0 + 70, bar.y0, 574, bar.y1, brown); // back rail towards the post
+    fill(c, room[chairBar], brown);
     fill(c, seat, brown);
     fill(c, room[chairFrontLeg], brown);
     fill(c, room[chairBackLeg], brown);
