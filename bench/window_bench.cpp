@@ -7,6 +7,7 @@
 #include "lesson_zones.h"
 #include "paint_meter.h"
 #include "program.h"
+#include "window_probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,7 +116,7 @@ std::vector<LabelLook> looks(const FormWindow& window)
 {
     std::vector<LabelLook> out;
     for (std::size_t i = 0; i < labelCount; ++i) {
-        const QLabel* label = window.lessonLabel(static_cast<Label>(i));
+        const QLabel* label = lessonLabel(window, static_cast<Label>(i));
         out.push_back({label->text(), label->palette().color(QPalette::Window)});
     }
     return out;
@@ -131,16 +132,16 @@ int repaint(int ticks, int tailFrom)
     long long painted = 0, least = 0, tailPainted = 0;
     const QRect visible = window.rect();
     for (int tick = 1; tick <= ticks; ++tick) {
-        const QRect before = window.butterfly()->isHidden() ? QRect() : window.butterfly()->geometry();
+        const QRect before = butterfly(window)->isHidden() ? QRect() : butterfly(window)->geometry();
         const auto looksBefore = looks(window);
         meter.reset();
         program.flight().tick();
         flushPaints();
-        QRegion must = QRegion(before.intersected(visible)).united(window.butterfly()->geometry().intersected(visible));
+        QRegion must = QRegion(before.intersected(visible)).united(butterfly(window)->geometry().intersected(visible));
         const auto looksAfter = looks(window);
         for (std::size_t i = 0; i < labelCount; ++i)
             if (!(looksBefore[i] == looksAfter[i]))
-                must = must.united(window.lessonLabel(static_cast<Label>(i))->geometry());
+                must = must.united(lessonLabel(window, static_cast<Label>(i))->geometry());
         painted += meter.pixels();
         least += regionArea(must);
         if (tick >= tailFrom)
@@ -177,7 +178,7 @@ int soak(long ticks)
     // Start every 2000 ticks: a whole flight through the farewell and into the tail, again and again.
     for (long tick = 1; tick <= ticks; ++tick) {
         if (tick % 2000 == 0)
-            program.window().startButton()->click();
+            startButton(program.window())->click();
         program.flight().tick();
         flushPaints();
         if (tick == 10000)

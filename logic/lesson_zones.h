@@ -14,14 +14,14 @@
 
 namespace sommerfugl {
 
-// The chart labels that the lesson lights and a restart resets, in chart order.
-inline constexpr std::array<Label, 23> highlightSet{
-    Label::lblAn, Label::lblAuf, Label::lblHinter, Label::lblIn, Label::lblNeben, Label::lblÜber,
-    Label::lblUnter, Label::lblVor, Label::lblZwischen,
-    Label::lblM, Label::lblF, Label::lblN, Label::lblPl,
-    Label::lblBall, Label::lblStuhl, Label::lblTisch, Label::lblDecke, Label::lblVase, Label::lblWand,
-    Label::lblBuch, Label::lblFenster, Label::lblZimmer, Label::lblBilder,
-};
+// The chart labels that the lesson lights and a restart resets, in chart
+// order: every label but the message box.
+inline constexpr auto highlightSet = [] {
+    std::array<Label, labelCount - 1> set{};
+    for (std::size_t i = 0; i < set.size(); ++i)
+        set[i] = static_cast<Label>(i);
+    return set;
+}();
 
 // Up to six labels, lit in the order given.
 struct LitLabels {

@@ -3,6 +3,7 @@
 #include "colours.h"
 #include "lesson_zones.h"
 #include "program.h"
+#include "window_probe.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -45,11 +46,11 @@ TEST_F(AccessibilityTest, EveryControlHasAName)
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
     }
-    EXPECT_EQ(window.startButton()->accessibleName(), QStringLiteral("Start"));
-    EXPECT_EQ(window.sluttButton()->accessibleName(), QStringLiteral("Slutt"));
-    EXPECT_FALSE(window.startButton()->accessibleDescription().isEmpty());
-    EXPECT_FALSE(window.sluttButton()->accessibleDescription().isEmpty());
-    EXPECT_EQ(window.lessonLabel(Label::lblÜber)->accessibleName(), QStringLiteral("ÜBER"));
+    EXPECT_EQ(startButton(window)->accessibleName(), QStringLiteral("Start"));
+    EXPECT_EQ(sluttButton(window)->accessibleName(), QStringLiteral("Slutt"));
+    EXPECT_FALSE(startButton(window)->accessibleDescription().isEmpty());
+    EXPECT_FALSE(sluttButton(window)->accessibleDescription().isEmpty());
+    EXPECT_EQ(lessonLabel(window, Label::lblÜber)->accessibleName(), QStringLiteral("ÜBER"));
 }
 
 TEST_F(AccessibilityTest, AnnouncesEachSentenceAndTheCaseOfLitLabels)
@@ -62,10 +63,10 @@ TEST_F(AccessibilityTest, AnnouncesEachSentenceAndTheCaseOfLitLabels)
     program.flight().tick(); // tick 11: the first sentence appears, in the accusative
     EXPECT_EQ(events, (std::vector<std::string>{"lblMelding name", "lblMelding description", "lblIn description",
                                                 "lblZimmer description", "lblN description"}));
-    const QLabel* message = window.lessonLabel(Label::lblMelding);
+    const QLabel* message = lessonLabel(window, Label::lblMelding);
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(message));
     EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("In( da)s Zimmer kommt ein Schmetterling."));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.lessonLabel(Label::lblIn))->text(QAccessible::Description),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(lessonLabel(window, Label::lblIn))->text(QAccessible::Description),
               QStringLiteral("Akkusativ"));
 
     events.clear();
@@ -79,9 +80,9 @@ TEST_F(AccessibilityTest, AnnouncesEachSentenceAndTheCaseOfLitLabels)
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "lblMelding name");
     EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Melding"));
-    EXPECT_EQ(window.lessonLabel(Label::lblIn)->accessibleDescription(), QString());
+    EXPECT_EQ(lessonLabel(window, Label::lblIn)->accessibleDescription(), QString());
 
     for (int i = 119; i <= 124; ++i)
         program.flight().tick();
-    EXPECT_EQ(window.lessonLabel(Label::lblZimmer)->accessibleDescription(), QStringLiteral("Dativ"));
+    EXPECT_EQ(lessonLabel(window, Label::lblZimmer)->accessibleDescription(), QStringLiteral("Dativ"));
 }

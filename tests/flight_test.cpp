@@ -1,5 +1,6 @@
 // Start, restart, quit and the order of the work inside a tick.
 #include "colours.h"
+#include "controls.h"
 #include "lesson_zones.h"
 #include "test_support.h"
 
@@ -21,7 +22,7 @@ std::vector<std::string> restartLog()
     std::vector<std::string> log{"window top 0", "top 4500", "left 0", "interval 150", "caption lblMelding \"\"",
                                  "colour lblMelding C0FFFF"};
     for (Label label : highlightSet)
-        log.push_back("colour " + std::string(labelName(label)) + " C0FFFF");
+        log.push_back("colour " + std::string(layout::labelName(label)) + " C0FFFF");
     return log;
 }
 
@@ -72,7 +73,7 @@ TEST(Restart, ResetsMidFlightButKeepsWingPhaseAndFrame)
         EXPECT_EQ(f.state().wingPhase, phase);
         EXPECT_EQ(f.window.frameNumber(), frame);
         for (Label label : highlightSet)
-            EXPECT_EQ(f.window.backColour(label), clrNeutral) << labelName(label);
+            EXPECT_EQ(f.window.backColour(label), clrNeutral) << layout::labelName(label);
 
         // Pressing Start again changes nothing.
         const FlightState once = f.state();

@@ -2,6 +2,7 @@
 // stay crisp, every picture pixel a block of whole device pixels, and the
 // moving butterfly keeps the very same device pixels wherever it is.
 #include "program.h"
+#include "window_probe.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -63,16 +64,16 @@ TEST(HighDpi, TheButterflyLooksTheSameWhereverItIs)
         program.flight().tick();
     const auto sprite = [&] {
         const QImage shot = grabDevicePixels(window);
-        const QRect r = window.butterfly()->geometry();
+        const QRect r = butterfly(window)->geometry();
         const QPoint device(qRound(r.left() * scale), qRound(r.top() * scale));
         return shot.copy(QRect(device, QSize(qRound(60 * scale) - 1, qRound(r.height() * scale) - 1)));
     };
     const QImage first = sprite();
-    const QPoint firstAt = window.butterfly()->pos();
+    const QPoint firstAt = butterfly(window)->pos();
     for (int pair = 0; pair < 10; ++pair) { // ten more even ticks, each at another position
         program.flight().tick();
         program.flight().tick();
-        ASSERT_NE(window.butterfly()->pos(), firstAt);
+        ASSERT_NE(butterfly(window)->pos(), firstAt);
         EXPECT_EQ(sprite(), first) << "no shimmer as it moves, tick " << 302 + 2 * pair;
     }
     if (scale == 2.0) {

@@ -1,6 +1,7 @@
 // The lesson: the sentences, their case colours, the clear stretches and
 // the farewell, as the butterfly flies.
 #include "colours.h"
+#include "controls.h"
 #include "lesson_zones.h"
 #include "test_support.h"
 
@@ -77,7 +78,7 @@ TEST(LessonZones, ShowAndClearAtTheirEdges)
         EXPECT_EQ(f.window.backColour(Label::lblMelding), c.colour) << "tick " << c.tick;
         EXPECT_EQ(litLabels(f.window), c.lit) << "tick " << c.tick;
         for (Label label : c.lit)
-            EXPECT_EQ(f.window.backColour(label), c.colour) << labelName(label) << " at tick " << c.tick;
+            EXPECT_EQ(f.window.backColour(label), c.colour) << layout::labelName(label) << " at tick " << c.tick;
     }
     f.flight.restart();
     EXPECT_EQ(f.window.caption(Label::lblMelding), "") << "Start empties the farewell at once";

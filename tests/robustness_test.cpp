@@ -3,6 +3,7 @@
 #include "colours.h"
 #include "lesson_zones.h"
 #include "program.h"
+#include "window_probe.h"
 #include "recording_surface.h"
 
 #include <QLabel>
@@ -32,10 +33,10 @@ std::map<QString, Look> fixedLabels(const FormWindow& window)
 {
     std::set<const QLabel*> lesson;
     for (std::size_t i = 0; i < labelCount; ++i)
-        lesson.insert(window.lessonLabel(static_cast<Label>(i)));
+        lesson.insert(lessonLabel(window, static_cast<Label>(i)));
     std::map<QString, Look> looks;
     for (const QLabel* label : window.findChildren<QLabel*>())
-        if (!lesson.count(label) && label != window.butterfly())
+        if (!lesson.count(label) && label != butterfly(window))
             looks[label->objectName()] = {label->text(), label->palette().color(QPalette::Window)};
     return looks;
 }
@@ -61,17 +62,17 @@ TEST(Robustness, RandomStartsBetweenTicksKeepTheInvariants)
         const double chance = startChance[static_cast<std::size_t>(step / 5000) % startChance.size()];
         if (std::uniform_real_distribution<double>(0, 1)(random) < chance) {
             const bool phase = flight.state().wingPhase;
-            const QPixmap frame = window.butterfly()->pixmap();
-            QTest::mouseClick(window.startButton(), Qt::LeftButton);
+            const QPixmap frame = butterfly(window)->pixmap();
+            QTest::mouseClick(startButton(window), Qt::LeftButton);
             ASSERT_EQ(flight.state().left, 0.0f);
             ASSERT_EQ(flight.state().top, 4500.0f);
             ASSERT_EQ(flight.state().retning, retningHoyre);
             ASSERT_EQ(flight.state().tickInterval, 150);
             ASSERT_EQ(flight.state().wingPhase, phase);
-            ASSERT_EQ(window.butterfly()->pixmap().cacheKey(), frame.cacheKey());
-            ASSERT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
+            ASSERT_EQ(butterfly(window)->pixmap().cacheKey(), frame.cacheKey());
+            ASSERT_EQ(lessonLabel(window, Label::lblMelding)->text(), QString());
             for (Label label : highlightSet)
-                ASSERT_EQ(window.lessonLabel(label)->palette().color(QPalette::Window), QColor(255, 255, 192));
+                ASSERT_EQ(lessonLabel(window, label)->palette().color(QPalette::Window), QColor(255, 255, 192));
             ticksSinceStart = 0;
         } else {
             flight.tick();
@@ -129,7 +130,7 @@ TEST(Robustness, FarPositionsConvertToPixelsWithoutOverflow)
     Program program;
     program.load();
     program.window().setImageLeft(-3.0e38f);
-    EXPECT_EQ(program.window().butterfly()->x(), -1000000);
+    EXPECT_EQ(butterfly(program.window())->x(), -1000000);
 }
 
 TEST(Robustness, StartAndSluttAtEveryStage)
@@ -148,18 +149,18 @@ TEST(Robustness, StartAndSluttAtEveryStage)
         for (int i = 0; i < stage.ticks; ++i)
             program.flight().tick();
         ASSERT_EQ(window.tickPeriod(), stage.period);
-        const bool hadButterfly = !window.butterfly()->isHidden();
+        const bool hadButterfly = !butterfly(window)->isHidden();
 
-        QTest::mouseClick(window.startButton(), Qt::LeftButton);
+        QTest::mouseClick(startButton(window), Qt::LeftButton);
         EXPECT_EQ(program.flight().state().left, 0.0f);
         EXPECT_EQ(window.tickPeriod(), 150);
         EXPECT_TRUE(window.ticking());
-        EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
-        EXPECT_EQ(!window.butterfly()->isHidden(), hadButterfly) << "Start shows no picture of its own";
+        EXPECT_EQ(lessonLabel(window, Label::lblMelding)->text(), QString());
+        EXPECT_EQ(!butterfly(window)->isHidden(), hadButterfly) << "Start shows no picture of its own";
 
-        QTest::mouseClick(window.sluttButton(), Qt::LeftButton);
+        QTest::mouseClick(sluttButton(window), Qt::LeftButton);
         EXPECT_FALSE(window.ticking());
-        EXPECT_FALSE(window.flightTimer().isActive());
+        EXPECT_FALSE(flightTimer(window)->isActive());
         EXPECT_FALSE(window.isVisible());
     }
 }

@@ -4,6 +4,7 @@
 #include "lesson_zones.h"
 #include "paint_meter.h"
 #include "program.h"
+#include "window_probe.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -48,7 +49,7 @@ protected:
     // The butterfly shows its frame picture, unscaled, at the rounded pixel position of left and top.
     void expectButterflyAt(const QImage& image, QPoint at, Frame frame)
     {
-        const QLabel* fly = program.window().butterfly();
+        const QLabel* fly = butterfly(program.window());
         ASSERT_FALSE(fly->isHidden());
         EXPECT_EQ(fly->pos(), at);
         EXPECT_EQ(fly->size(), program.window().framePixelSize(frame));
@@ -94,8 +95,8 @@ TEST_F(WindowTest, ControlsStandOnRoundedEdgesAndMeetWithoutGaps)
         ASSERT_NE(label, nullptr) << c.name;
         EXPECT_EQ(label->geometry(), c.rect) << c.name;
     }
-    EXPECT_EQ(window.startButton()->geometry(), QRect(600, 0, 96, 33));
-    EXPECT_EQ(window.sluttButton()->geometry(), QRect(696, 0, 96, 33));
+    EXPECT_EQ(startButton(window)->geometry(), QRect(600, 0, 96, 33));
+    EXPECT_EQ(sluttButton(window)->geometry(), QRect(696, 0, 96, 33));
     // Stacked rows meet exactly: each row's top is the row above's bottom.
     for (const auto& [upper, lower] : std::vector<std::pair<const char*, const char*>>{
              {"lblAn", "lblIn"}, {"lblIn", "lblUnter"}, {"lblUnter", "lblAkkusativ"}, {"lblAkkusativ", "lblDativ"},
@@ -117,11 +118,11 @@ TEST_F(WindowTest, EveryCaptionFitsItsLabelInTheFontInUse)
         EXPECT_LE(metrics.horizontalAdvance(label->text()), room.width()) << label->objectName().toStdString();
         EXPECT_LE(metrics.height(), room.height()) << label->objectName().toStdString();
     }
-    for (const QPushButton* button : {window.startButton(), window.sluttButton()})
+    for (const QPushButton* button : {startButton(window), sluttButton(window)})
         EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8);
 
     // Each sentence and the farewell, wrapped at word boundaries, fits the message box.
-    const QLabel* message = window.lessonLabel(Label::lblMelding);
+    const QLabel* message = lessonLabel(window, Label::lblMelding);
     const QFontMetrics metrics(message->font());
     const QRect room = message->contentsRect();
     std::vector<std::string_view> texts{farewell};
@@ -138,15 +139,15 @@ TEST_F(WindowTest, EveryCaptionFitsItsLabelInTheFontInUse)
 TEST_F(WindowTest, StartsNeutralEmptyAndWithoutButterfly)
 {
     const FormWindow& window = program.window();
-    EXPECT_TRUE(window.butterfly()->isHidden());
-    EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
+    EXPECT_TRUE(butterfly(window)->isHidden());
+    EXPECT_EQ(lessonLabel(window, Label::lblMelding)->text(), QString());
     EXPECT_EQ(window.tickPeriod(), 150);
     EXPECT_TRUE(window.ticking());
 
     const QImage image = shot();
     for (std::size_t i = 0; i < labelCount; ++i)
-        EXPECT_EQ(insideColour(image, window.lessonLabel(static_cast<Label>(i))), toQColor(clrNeutral))
-            << labelNames[i];
+        EXPECT_EQ(insideColour(image, lessonLabel(window, static_cast<Label>(i))), toQColor(clrNeutral))
+            << layout::labelName(static_cast<Label>(i));
     for (const auto& [name, colour] : std::vector<std::pair<const char*, Colour>>{
              {"lblMN", clrNominativ}, {"lblPN", clrNominativ}, {"lblFA", clrAkkusativ}, {"lblPD", clrDativ},
              {"lblAkkusativ", clrAkkusativ}, {"lblDativ", clrDativ}})
@@ -182,16 +183,16 @@ TEST_F(WindowTest, ShowsTheLessonAndTheButterflyAsItFlies)
         done = c.tick;
         const FormWindow& window = program.window();
         const QImage image = shot();
-        EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text().toStdString(), c.caption);
-        EXPECT_EQ(insideColour(image, window.lessonLabel(Label::lblMelding)), toQColor(c.colour));
+        EXPECT_EQ(lessonLabel(window, Label::lblMelding)->text().toStdString(), c.caption);
+        EXPECT_EQ(insideColour(image, lessonLabel(window, Label::lblMelding)), toQColor(c.colour));
         for (Label label : highlightSet) {
             const bool lit = std::find(c.lit.begin(), c.lit.end(), label) != c.lit.end();
-            EXPECT_EQ(insideColour(image, window.lessonLabel(label)), toQColor(lit ? c.colour : clrNeutral))
-                << labelName(label);
+            EXPECT_EQ(insideColour(image, lessonLabel(window, label)), toQColor(lit ? c.colour : clrNeutral))
+                << layout::labelName(label);
         }
         QPoint at = c.at;
         if (at.y() < 0) {
-            at.setY(window.butterfly()->y());
+            at.setY(butterfly(window)->y());
             EXPECT_GE(at.y(), 190);
             EXPECT_LE(at.y(), 210);
         }
@@ -214,12 +215,12 @@ TEST_F(WindowTest, ButterflyNeverTouchesTheWallsAndRestsOnTheTable)
     int restingFolded = 0;
     for (int tick = 1; tick <= 1560; ++tick) {
         program.flight().tick();
-        const QRect fly = program.window().butterfly()->geometry().intersected(scene.rect());
+        const QRect fly = butterfly(program.window())->geometry().intersected(scene.rect());
         for (int y = fly.top(); y <= fly.bottom(); ++y)
             for (int x = fly.left(); x <= fly.right(); ++x)
                 ASSERT_FALSE(isWall(x, y)) << "tick " << tick << " covers the wall at " << x << "," << y;
-        if (program.flight().state().top == 5780.0f && program.window().butterfly()->height() == 45) {
-            const QRect rest = program.window().butterfly()->geometry();
+        if (program.flight().state().top == 5780.0f && butterfly(program.window())->height() == 45) {
+            const QRect rest = butterfly(program.window())->geometry();
             EXPECT_EQ(rest.bottom() + 1, 430) << "the folded frame stands on the table top";
             EXPECT_GE(rest.left(), 424) << "over the right end of the table, next to the chair";
             EXPECT_LE(rest.left(), 427);
@@ -234,27 +235,27 @@ TEST_F(WindowTest, StartAndSluttWork)
     FormWindow& window = program.window();
     runTicks(953); // mid-landing, 600 ms a tick
     ASSERT_EQ(window.tickPeriod(), 600);
-    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    QTest::mouseClick(startButton(window), Qt::LeftButton);
     EXPECT_EQ(window.tickPeriod(), 150);
-    EXPECT_EQ(window.lessonLabel(Label::lblMelding)->text(), QString());
+    EXPECT_EQ(lessonLabel(window, Label::lblMelding)->text(), QString());
     EXPECT_EQ(program.flight().state().left, 0.0f);
-    EXPECT_EQ(window.butterfly()->pos(), QPoint(0, 300));
+    EXPECT_EQ(butterfly(window)->pos(), QPoint(0, 300));
 
     // Tab goes from Start to Slutt.
-    QWidget* next = window.startButton()->nextInFocusChain();
+    QWidget* next = startButton(window)->nextInFocusChain();
     while (!(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
-    EXPECT_EQ(next, window.sluttButton());
+    EXPECT_EQ(next, sluttButton(window));
 
     // Enter on the focused Start button presses it, like Space.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         QSignalSpy pressed(&window, &FormWindow::startClicked);
-        QTest::keyClick(window.startButton(), key);
+        QTest::keyClick(startButton(window), key);
         EXPECT_TRUE(pressed.count() == 1 || pressed.wait(1000)) << key;
     }
 
     window.show();
-    QTest::mouseClick(window.sluttButton(), Qt::LeftButton);
+    QTest::mouseClick(sluttButton(window), Qt::LeftButton);
     EXPECT_FALSE(window.ticking());
     EXPECT_FALSE(window.isVisible());
 }
@@ -277,9 +278,9 @@ TEST_F(WindowTest, RepaintsOnlyWhatChanged)
     EXPECT_EQ(meter.paintEvents(), 0);
 
     // A tick inside the zone paints the butterfly's old and new places only.
-    const QRect before = window.butterfly()->geometry();
+    const QRect before = butterfly(window)->geometry();
     program.flight().tick();
-    const QRect after = window.butterfly()->geometry();
+    const QRect after = butterfly(window)->geometry();
     flushPaints();
     EXPECT_GT(meter.paintEvents(), 0);
     EXPECT_LE(meter.pixels(), regionArea(QRegion(before).united(after)) * 3 / 2);
@@ -288,7 +289,7 @@ TEST_F(WindowTest, RepaintsOnlyWhatChanged)
     meter.reset();
     window.setBackColour(Label::lblVor, clrDativ);
     flushPaints();
-    EXPECT_EQ(meter.pixels(), regionArea(window.lessonLabel(Label::lblVor)->rect()));
+    EXPECT_EQ(meter.pixels(), regionArea(lessonLabel(window, Label::lblVor)->rect()));
 }
 
 TEST_F(WindowTest, TheTailOutOfSightPaintsNothing)
@@ -298,7 +299,7 @@ TEST_F(WindowTest, TheTailOutOfSightPaintsNothing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     runTicks(1700); // the farewell is on show; the butterfly is past the left edge
     flushPaints();
-    ASSERT_LT(window.butterfly()->geometry().right(), 0);
+    ASSERT_LT(butterfly(window)->geometry().right(), 0);
     PaintMeter meter(&window);
     for (int i = 0; i < 50; ++i) {
         program.flight().tick();

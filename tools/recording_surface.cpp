@@ -1,6 +1,7 @@
 #include "recording_surface.h"
 
 #include "colours.h"
+#include "controls.h"
 
 #include <cstdio>
 
@@ -60,14 +61,14 @@ void RecordingSurface::setCaption(Label label, std::string_view text)
 {
     captions_[labelIndex(label)].assign(text); // same length again: no allocation
     if (keepLog_)
-        record("caption " + std::string(labelName(label)) + " \"" + std::string(text) + "\"");
+        record("caption " + std::string(layout::labelName(label)) + " \"" + std::string(text) + "\"");
 }
 
 void RecordingSurface::setBackColour(Label label, Colour colour)
 {
     colours_[labelIndex(label)] = colour;
     if (keepLog_)
-        record("colour " + std::string(labelName(label)) + " " + hexColour(colour));
+        record("colour " + std::string(layout::labelName(label)) + " " + hexColour(colour));
 }
 
 void RecordingSurface::setTimerInterval(int milliseconds)

@@ -1,6 +1,7 @@
 #include "trace.h"
 
 #include "colours.h"
+#include "controls.h"
 #include "flight.h"
 #include "lesson_zones.h"
 #include "recording_surface.h"
@@ -47,7 +48,7 @@ void writeRow(std::string& line, std::int64_t tick, std::int64_t ms, const Recor
         if (!first)
             line.push_back(',');
         first = false;
-        line.append(labelName(label));
+        line.append(layout::labelName(label));
         line.push_back('=');
         line.append(hexColour(colour));
     }

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace sommerfugl {
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 QRect toQRect(const layout::PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+QRect placeOf(const layout::Control& control) { return toQRect(layout::pixelRect(control)); }
 
 Colour fillColour(layout::Fill fill)
 {
@@ -27,14 +31,6 @@ Colour fillColour(layout::Fill fill)
     case layout::Fill::Neutral: break;
     }
     return clrNeutral;
-}
-
-std::optional<Label> lessonLabelNamed(std::string_view name)
-{
-    for (std::size_t i = 0; i < labelCount; ++i)
-        if (labelNames[i] == name)
-            return static_cast<Label>(i);
-    return std::nullopt;
 }
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -82,73 +78,85 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     for (std::size_t i = 0; i < frames_.size(); ++i)
         frames_[i] = QImage(QStringLiteral(":/assets/fly%1.bmp").arg(i + 1));
 
-    for (const layout::ButtonPlace& place : layout::buttons) {
-        auto* button = new QPushButton(fromUtf8(place.caption), this);
-        button->setObjectName(fromUtf8(place.name));
-        button->setFont(chartFont(layout::FontSize::Medium));
-        button->setGeometry(toQRect(layout::pixelRect(place.left, place.top, place.width, place.height)));
-        button->installEventFilter(this);
-        button->setAccessibleName(fromUtf8(place.caption));
-        (place.name == "cmdStart" ? cmdStart_ : cmdAvslutt_) = button;
+    // Built in the order of the table: the buttons come first, so that Start
+    // and then Slutt are the tab order.
+    QPushButton* start = nullptr;
+    QLabel* message = nullptr;
+    for (const layout::Control& control : layout::controls) {
+        switch (control.kind) {
+        case layout::Kind::StartButton:
+            start = addButton(control);
+            start->setAccessibleDescription(QStringLiteral("Starter flyturen på nytt fra begynnelsen"));
+            connect(start, &QPushButton::clicked, this, &FormWindow::startClicked);
+            break;
+        case layout::Kind::EndButton:
+            addButton(control)->setAccessibleDescription(QStringLiteral("Avslutter programmet"));
+            connect(buttons_.back(), &QPushButton::clicked, this, &FormWindow::sluttClicked);
+            break;
+        case layout::Kind::Message:
+            message = addLabel(control);
+            message->setWordWrap(true);
+            break;
+        case layout::Kind::Butterfly:
+            imgFly_ = new QLabel(this);
+            imgFly_->setObjectName(fromUtf8(control.name));
+            break;
+        default:
+            addLabel(control);
+            break;
+        }
     }
-    cmdStart_->setAccessibleDescription(QStringLiteral("Starter flyturen på nytt fra begynnelsen"));
-    cmdAvslutt_->setAccessibleDescription(QStringLiteral("Avslutter programmet"));
-    setTabOrder(cmdStart_, cmdAvslutt_);
-    connect(cmdStart_, &QPushButton::clicked, this, &FormWindow::startClicked);
-    connect(cmdAvslutt_, &QPushButton::clicked, this, &FormWindow::sluttClicked);
-
-    for (const auto& place : layout::prepositions)
-        addLabel(place);
-    for (const auto& place : layout::nouns)
-        addLabel(place);
-    for (const auto& place : layout::caseHeadings)
-        addLabel(place);
-    for (const auto& place : layout::articles)
-        addLabel(place);
-    for (const auto& place : layout::genders)
-        addLabel(place);
     // The message box reaches a little into the first row of prepositions;
     // it stays in front so that its frame is whole.
-    QLabel* message = addLabel(layout::message);
-    message->setWordWrap(true);
     message->raise();
 
-    imgFly_ = new QLabel(this);
-    imgFly_->setObjectName(QStringLiteral("imgFly"));
     imgFly_->setAccessibleName(QStringLiteral("Sommerfugl"));
     imgFly_->setAttribute(Qt::WA_OpaquePaintEvent); // its white covers the room behind it
     imgFly_->hide(); // no picture until the first tick
     placeButterfly();
     imgFly_->raise();
 
-    tmrFly_.setObjectName(QStringLiteral("tmrFly"));
-    tmrFly_.setTimerType(Qt::PreciseTimer);
-    tmrFly_.setSingleShot(true); // armed afresh for each tick's deadline
-    connect(&tmrFly_, &QTimer::timeout, this, &FormWindow::onTimer);
+    tmrFly_ = new QTimer(this);
+    tmrFly_->setObjectName(QStringLiteral("tmrFly"));
+    tmrFly_->setTimerType(Qt::PreciseTimer);
+    tmrFly_->setSingleShot(true); // armed afresh for each tick's deadline
+    connect(tmrFly_, &QTimer::timeout, this, &FormWindow::onTimer);
     clock_.start();
-    cmdStart_->setFocus();
+    start->setFocus();
 }
 
-QLabel* FormWindow::addLabel(const layout::LabelPlace& place)
+QPushButton* FormWindow::addButton(const layout::Control& control)
 {
-    auto* label = new QLabel(fromUtf8(place.caption), this);
-    label->setObjectName(fromUtf8(place.name));
-    label->setFont(chartFont(place.font));
-    label->setGeometry(toQRect(layout::pixelRect(place.left, place.top, place.width, place.height)));
-    label->setAlignment((place.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    if (place.border)
+    auto* button = new QPushButton(fromUtf8(control.caption), this);
+    button->setObjectName(fromUtf8(control.name));
+    button->setFont(chartFont(control.font));
+    button->setGeometry(placeOf(control));
+    button->installEventFilter(this);
+    button->setAccessibleName(fromUtf8(control.caption));
+    buttons_.push_back(button);
+    return button;
+}
+
+QLabel* FormWindow::addLabel(const layout::Control& control)
+{
+    auto* label = new QLabel(fromUtf8(control.caption), this);
+    label->setObjectName(fromUtf8(control.name));
+    label->setFont(chartFont(control.font));
+    label->setGeometry(placeOf(control));
+    label->setAlignment((control.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    if (control.edge == layout::Edge::Box)
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setIndent(0);
     label->setMargin(1);
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(place.name == "lblMelding" ? messageName(QString()) : fromUtf8(place.caption));
+    label->setAccessibleName(control.kind == layout::Kind::Message ? messageName(QString()) : fromUtf8(control.caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
-    paintBackground(label, fillColour(place.fill));
-    if (const auto lesson = lessonLabelNamed(place.name))
-        lessonLabels_[labelIndex(*lesson)] = label;
+    paintBackground(label, fillColour(control.fill));
+    if (control.lesson)
+        lessonLabels_[labelIndex(*control.lesson)] = label;
     return label;
 }
 
@@ -195,7 +203,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     // Enter presses the focused button, as Space does.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (watched == cmdStart_ || watched == cmdAvslutt_)) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
             static_cast<QPushButton*>(watched)->animateClick();
             return true;
         }
@@ -302,19 +310,19 @@ void FormWindow::onTimer()
 void FormWindow::armTimer()
 {
     if (!schedule_.running()) {
-        tmrFly_.stop();
+        tmrFly_->stop();
         return;
     }
     // Whole milliseconds, rounded up: the tick never comes before it is due.
     const auto wait = schedule_.due() - clockNow();
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
-    tmrFly_.start(std::max<std::chrono::milliseconds::rep>(0, ms.count()));
+    tmrFly_->start(std::max<std::chrono::milliseconds::rep>(0, ms.count()));
 }
 
 void FormWindow::endProgram()
 {
     schedule_.stop();
-    tmrFly_.stop();
+    tmrFly_->stop();
     close();
     QCoreApplication::exit(0);
 }

@@ -6,7 +6,7 @@
 // moc cannot read identifiers outside ASCII (lblÜber); it needs nothing from
 // these headers, so it is spared them.
 #ifndef Q_MOC_RUN
-#include "chart_layout.h"
+#include "controls.h"
 #include "form_surface.h"
 #include "tick_schedule.h"
 #endif
@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -41,12 +42,6 @@ public:
     void setTimerInterval(int milliseconds) override;
     void endProgram() override;
 
-    // For tests and tools: the controls by their own names.
-    QLabel* lessonLabel(Label label) const { return lessonLabels_[labelIndex(label)]; }
-    QLabel* butterfly() const { return imgFly_; }
-    QPushButton* startButton() const { return cmdStart_; }
-    QPushButton* sluttButton() const { return cmdAvslutt_; }
-    const QTimer& flightTimer() const { return tmrFly_; }
     // The period in force and whether ticks are coming.
     int tickPeriod() const { return static_cast<int>(schedule_.period().count()); }
     bool ticking() const { return schedule_.running(); }
@@ -68,7 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* addLabel(const layout::LabelPlace& place);
+    QLabel* addLabel(const layout::Control& control);
+    QPushButton* addButton(const layout::Control& control);
     void placeButterfly();
     void onTimer();
     void matchPicturesToScreen();
@@ -85,12 +81,11 @@ private:
     std::array<QPixmap, 4> framesOnScreen_;
     int frameOnShow_ = 0;
     std::array<QLabel*, labelCount> lessonLabels_{};
-    QPushButton* cmdStart_ = nullptr;
-    QPushButton* cmdAvslutt_ = nullptr;
+    std::vector<QPushButton*> buttons_; // Start, then Slutt
     QLabel* imgFly_ = nullptr;
     float imageLeft_ = 120.0f;
     float imageTop_ = 120.0f;
-    QTimer tmrFly_;
+    QTimer* tmrFly_ = nullptr;
     QElapsedTimer clock_;
     TickSchedule schedule_;
     bool inTick_ = false;

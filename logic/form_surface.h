@@ -3,7 +3,7 @@
 // this interface, and a window (or a recorder) carries them out.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,16 +21,9 @@ enum class Label : std::uint8_t {
     lblMelding,
 };
 
-inline constexpr std::size_t labelCount = 24;
+// The message box comes last, so the labels before it are the chart's.
+inline constexpr std::size_t labelCount = static_cast<std::size_t>(Label::lblMelding) + 1;
 
-inline constexpr std::array<std::string_view, labelCount> labelNames{
-    "lblAn", "lblAuf", "lblHinter", "lblIn", "lblNeben", "lblÜber", "lblUnter", "lblVor", "lblZwischen",
-    "lblM", "lblF", "lblN", "lblPl",
-    "lblBall", "lblStuhl", "lblTisch", "lblDecke", "lblVase", "lblWand", "lblBuch", "lblFenster", "lblZimmer", "lblBilder",
-    "lblMelding",
-};
-
-constexpr std::string_view labelName(Label label) { return labelNames[static_cast<std::size_t>(label)]; }
 constexpr std::size_t labelIndex(Label label) { return static_cast<std::size_t>(label); }
 
 // The four butterfly pictures: spread right, folded right, folded left, spread left.
