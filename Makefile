@@ -1,31 +1,44 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up in two commands: `make run` and `make test`.
 BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench install package clean
+.PHONY: all setup configure build test check-format build-release run bench install package clean
 
 all: build
 
 setup:
 	@bash tools/setup.sh
 
+# The working build: warnings are errors here, and the benchmarks are built too.
 configure: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_BENCH=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test, then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test; the code's format; the whole tree once more as a release build;
+# then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-test: build
+test: build check-format
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_SANITIZE=ON -DSOMMERFUGL_BENCH=OFF >/dev/null
+	@$(MAKE) build-release
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+check-format: setup
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	@echo "format: every C++ file is as clang-format would write it"
+
+build-release: setup
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_BENCH=ON >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
 	@$(BUILD_DIR)/app/sommerfugl
@@ -49,4 +62,4 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	@rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR)

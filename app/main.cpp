@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sommerfugl: a butterfly flies through a room and teaches the German
 // two-way prepositions.
 #include "program.h"

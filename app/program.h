@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: one window, the flight that drives it, and the wiring of
 // the window's events (Start, Slutt, the timer) to the flight.
 #pragma once

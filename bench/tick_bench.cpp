@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one tick of the flight, averaged over a whole flight (Start,
 // then 1600 ticks through the farewell) on a recording window.
 #include "flight.h"

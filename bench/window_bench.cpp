@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the real window on Qt's offscreen platform:
 //   timeline   the lateness of every tick against its nominal time
 //   repaint    pixels repainted over a whole flight against the least that must be
@@ -37,7 +38,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // The monotonic clock in nanoseconds, the same in the parent and its children.
-long long clockNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+long long clockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 double ms(std::chrono::nanoseconds d) { return static_cast<double>(d.count()) / 1e6; }
 
@@ -256,8 +260,8 @@ ChildRun runChild(const char* self, bool minimal, int seconds)
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const long long spawned = clockNs();
     const std::string spawnedText = std::to_string(spawned), secondsText = std::to_string(seconds);
-    const char* argv[] = {self, minimal ? "child-minimal" : "child-flight", spawnedText.c_str(), secondsText.c_str(),
-                          nullptr};
+    const char* argv[]
+        = {self, minimal ? "child-minimal" : "child-flight", spawnedText.c_str(), secondsText.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, self, &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
         std::exit(1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of the lesson, as 0x00BBGGRR values.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "flight.h"
 
 #include "colours.h"
@@ -49,7 +50,7 @@ bool topTestHolds(const ReturnRule& rule, float top)
 
 } // namespace
 
-Flight::Flight(FormSurface& surface, RandomSource& random) : surface_(surface), random_(random) {}
+Flight::Flight(FormSurface& surface, RandomSource& random) : surface_(surface), random_(random) { }
 
 void Flight::restart()
 {
@@ -156,8 +157,7 @@ void Flight::applyLessonZones(Heading heading)
             surface_.setBackColour(Label::lblMelding, zone.colour);
             for (Label label : zone.lit)
                 surface_.setBackColour(label, zone.colour);
-        } else if (heading == zoneHeadings[i].clear
-                   && (zone.clearFrom == noLowerBound || left >= twips(zone.clearFrom))
+        } else if (heading == zoneHeadings[i].clear && (zone.clearFrom == noLowerBound || left >= twips(zone.clearFrom))
                    && left <= twips(zone.clearTo)) {
             surface_.setCaption(Label::lblMelding, zone.clearCaption);
             surface_.setBackColour(Label::lblMelding, clrNeutral);

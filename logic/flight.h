@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight: start and restart, the end of the program, and the tick that
 // moves the butterfly one step, shapes its height, beats its wings, turns
 // it at the far wall and then runs the lesson.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of the flight: the climb through the window opening and the
 // cruise on the way out, the descent, landing, take-off and exit on the
 // way back. All thresholds are whole twips.
@@ -16,6 +17,7 @@ struct OutboundCeiling {
     int ceiling;
 };
 
+// clang-format off
 inline constexpr std::array<OutboundCeiling, 20> outboundCeilings{{
     {50, 4450},
     {100, 4410},
@@ -38,6 +40,7 @@ inline constexpr std::array<OutboundCeiling, 20> outboundCeilings{{
     {950, 3120},
     {1000, 3060},
 }};
+// clang-format on
 
 // Level held just inside the room, before the cruise begins.
 inline constexpr int outboundLevel = 3000;
@@ -71,14 +74,15 @@ inline constexpr int noLowerBound = std::numeric_limits<int>::min();
 inline constexpr int keepInterval = 0;
 
 struct ReturnRule {
-    int from;     // left, inclusive (noLowerBound: none)
-    int to;       // left, exclusive
+    int from; // left, inclusive (noLowerBound: none)
+    int to;   // left, exclusive
     TopTest test;
     int limit;    // what the test compares top with (unused by Always)
     int setTop;   // the top to set, or the base of the random band
     int interval; // new timer period in ms, or keepInterval
 };
 
+// clang-format off
 inline constexpr std::array<ReturnRule, 45> returnRules{{
     // descent from the far wall
     {7860, 7910, TopTest::Below, 3220, 3220, keepInterval},
@@ -133,5 +137,6 @@ inline constexpr std::array<ReturnRule, 45> returnRules{{
     // out through the window and away, for ever
     {noLowerBound, 360, TopTest::Always, 0, 4600, keepInterval},
 }};
+// clang-format on
 
 } // namespace sommerfugl

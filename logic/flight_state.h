@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The butterfly's state: position of the image, direction, wing beat and
 // the timer period.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window operations the flight logic relies on. The logic never draws;
 // it sets positions, frames, captions, colours and the timer period through
 // this interface, and a window (or a recorder) carries them out.
@@ -14,12 +15,14 @@ using Colour = std::uint32_t;
 
 // The labels whose caption or background the lesson writes: the 23 chart
 // labels that light up, in chart order, and the message box.
+// clang-format off
 enum class Label : std::uint8_t {
     lblAn, lblAuf, lblHinter, lblIn, lblNeben, lblÜber, lblUnter, lblVor, lblZwischen,
     lblM, lblF, lblN, lblPl,
     lblBall, lblStuhl, lblTisch, lblDecke, lblVase, lblWand, lblBuch, lblFenster, lblZimmer, lblBilder,
     lblMelding,
 };
+// clang-format on
 
 // The message box comes last, so the labels before it are the chart's.
 inline constexpr std::size_t labelCount = static_cast<std::size_t>(Label::lblMelding) + 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson: stretches of the flight in which the message box shows a
 // sentence about the room and the chart lights the preposition, noun and
 // gender column that the sentence uses, in the colour of its case.
@@ -25,8 +26,7 @@ inline constexpr auto highlightSet = [] {
 
 // Up to six labels, lit in the order given.
 struct LitLabels {
-    template <typename... L>
-    constexpr LitLabels(L... ls) : items{ls...}, count(sizeof...(ls))
+    template <typename... L> constexpr LitLabels(L... ls) : items{ls...}, count(sizeof...(ls))
     {
         static_assert(sizeof...(ls) <= 6);
     }
@@ -44,7 +44,7 @@ struct LessonZone {
     int showLo;                   // and lo < left < hi
     int showHi;
     std::string_view sentence;
-    Colour colour;                // the case: clrDativ or clrAkkusativ
+    Colour colour; // the case: clrDativ or clrAkkusativ
     LitLabels lit;
     std::string_view clearRetning; // cleared while flying this way
     int clearFrom;                 // and from <= left <= to (noLowerBound: none)
@@ -58,6 +58,7 @@ inline constexpr auto H = retningHoyre;
 inline constexpr auto V = retningVenstre;
 using enum Label;
 
+// clang-format off
 inline constexpr std::array<LessonZone, 15> lessonZones{{
     {H, 100, 1180, "In( da)s Zimmer kommt ein Schmetterling.", clrAkkusativ, {lblIn, lblZimmer, lblN}, H, 1180, 1230, ""},
     {H, 1230, 2310, "I(n de)m Zimmer steht ein Tisch.", clrDativ, {lblIn, lblZimmer, lblN}, H, 2310, 2360, ""},
@@ -75,6 +76,7 @@ inline constexpr std::array<LessonZone, 15> lessonZones{{
     {V, 1810, 2660, "Das Buch liegt also unter dem Ball.", clrDativ, {lblUnter, lblBall, lblM}, V, 1760, 1810, ""},
     {V, 760, 1760, "Der Schmetterling fliegt an( da)s Fenster.", clrAkkusativ, {lblAn, lblFenster, lblN}, V, noLowerBound, 760, farewell},
 }};
+// clang-format on
 } // namespace zone_rows
 
 using zone_rows::lessonZones;

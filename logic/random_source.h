@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the flight's random heights come from. The program uses one
 // generator that it never seeds, so every run flies the same path; tests
 // inject their own values.

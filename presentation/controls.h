@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of the window frmSommerfugl, named once: what it is, where
 // it stands in twips, and how it looks. The desktop window and the browser
 // page both build themselves from this one table.
@@ -68,6 +69,7 @@ inline constexpr std::nullopt_t none = std::nullopt;
 // message, the prepositions, the case headings, the articles (rows
 // nominative, accusative, dative; columns M, F, N, PL), the gender
 // headings, the nouns under their genders, and the butterfly.
+// clang-format off
 inline constexpr std::array<Control, 41> controls{{
     {"cmdStart", StartButton, "Start", 9000, 0, 1440, 495, Medium, None, Centre, Neutral, none},
     {"cmdAvslutt", EndButton, "Slutt", 10440, 0, 1440, 495, Medium, None, Centre, Neutral, none},
@@ -111,6 +113,7 @@ inline constexpr std::array<Control, 41> controls{{
     {"lblZimmer", Noun, "Zimmer", 10440, 6040, 720, 400, Small, Box, Left, Neutral, lblZimmer},
     {"imgFly", Butterfly, "", 120, 120, 1215, 975, Small, None, Left, Neutral, none},
 }};
+// clang-format on
 } // namespace control_rows
 
 using control_rows::controls;
@@ -169,13 +172,15 @@ constexpr const Control& theControl(Kind kind)
     return controls[at];
 }
 
-static_assert([] {
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        for (std::size_t j = i + 1; j < controls.size(); ++j)
-            if (controls[i].name == controls[j].name)
-                return false;
-    return true;
-}(), "every control has a name of its own");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                if (controls[i].name == controls[j].name)
+                    return false;
+        return true;
+    }(),
+    "every control has a name of its own");
 static_assert(countOf(Kind::StartButton) == 1 && countOf(Kind::EndButton) == 1 && countOf(Kind::Message) == 1
               && countOf(Kind::Butterfly) == 1);
 

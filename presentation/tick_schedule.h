@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When each tick of the flight is due. Tick k is due at the sum of the
 // periods in force since Start, measured on a monotonic clock, so neither
 // the time a tick takes nor a change of period moves the ticks after it.

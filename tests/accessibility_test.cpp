@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told: every control's name, the sentences as
 // they change, and the case of each lit label.
 #include "colours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start, restart, quit and the order of the work inside a tick.
 #include "colours.h"
 #include "controls.h"
@@ -19,8 +20,8 @@ namespace {
 
 std::vector<std::string> restartLog()
 {
-    std::vector<std::string> log{"window top 0", "top 4500", "left 0", "interval 150", "caption lblMelding \"\"",
-                                 "colour lblMelding C0FFFF"};
+    std::vector<std::string> log{
+        "window top 0", "top 4500", "left 0", "interval 150", "caption lblMelding \"\"", "colour lblMelding C0FFFF"};
     for (Label label : highlightSet)
         log.push_back("colour " + std::string(layout::labelName(label)) + " C0FFFF");
     return log;
@@ -55,7 +56,7 @@ TEST(Restart, BeforeTheFirstRestartNothingMoves)
 TEST(Restart, ResetsMidFlightButKeepsWingPhaseAndFrame)
 {
     struct Case {
-        int ticks;            // flown before Start is pressed
+        int ticks; // flown before Start is pressed
         int intervalBefore;
     };
     // In the zone of the first sentence, mid-landing at 600 ms, in the endless tail.
@@ -109,20 +110,19 @@ TEST(Tick, MovesThenShapesThenBeatsThenRunsTheLesson)
     f.restartAndRunTo(10);
     f.window.clearLog();
     f.flight.tick(); // tick 11: left 110, ceiling already met, first sentence appears
-    EXPECT_THAT(f.window.log(),
-                ElementsAre("left 110", "frame imgFly2", "caption lblMelding \"In( da)s Zimmer kommt ein Schmetterling.\"",
-                            "colour lblMelding C0C0FF", "colour lblIn C0C0FF", "colour lblZimmer C0C0FF",
-                            "colour lblN C0C0FF"));
+    EXPECT_THAT(f.window.log(), ElementsAre("left 110", "frame imgFly2",
+                                            "caption lblMelding \"In( da)s Zimmer kommt ein Schmetterling.\"",
+                                            "colour lblMelding C0C0FF", "colour lblIn C0C0FF",
+                                            "colour lblZimmer C0C0FF", "colour lblN C0C0FF"));
 
     f.window.clearLog();
     f.runTicks(940); // tick 951, left 6410: no rule covers 6410 to 6500 on the way back
     f.window.clearLog();
     f.flight.tick(); // tick 952: the landing sets height and pace before the frame
-    EXPECT_THAT(f.window.log(),
-                ElementsAre("left 6400", "top 5780", "interval 600", "frame imgFly3",
-                            "caption lblMelding \"Der Schmetterling setzt sich auf den Tisch.\"",
-                            "colour lblMelding C0C0FF", "colour lblAuf C0C0FF", "colour lblTisch C0C0FF",
-                            "colour lblM C0C0FF"));
+    EXPECT_THAT(f.window.log(), ElementsAre("left 6400", "top 5780", "interval 600", "frame imgFly3",
+                                            "caption lblMelding \"Der Schmetterling setzt sich auf den Tisch.\"",
+                                            "colour lblMelding C0C0FF", "colour lblAuf C0C0FF",
+                                            "colour lblTisch C0C0FF", "colour lblM C0C0FF"));
 }
 
 TEST(Tick, TurnsOnTheTickThatReachesTheFarWall)

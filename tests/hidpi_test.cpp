@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a scaled screen (run with QT_SCALE_FACTOR set): pictures
 // stay crisp, every picture pixel a block of whole device pixels, and the
 // moving butterfly keeps the very same device pixels wherever it is.

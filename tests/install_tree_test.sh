@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into an empty prefix and checks what lands where.
 set -eu
 build=$1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson: the sentences, their case colours, the clear stretches and
 // the farewell, as the butterfly flies.
 #include "colours.h"
@@ -57,12 +58,16 @@ TEST(LessonZones, ShowAndClearAtTheirEdges)
         {795, "Der Schmetterling fliegt an die Wand.", clrAkkusativ, {lblAn, lblWand, lblF}},
         {796, "", clrNeutral, {}}, // the turn
         {801, "", clrNeutral, {}}, // left 7910, still clearing
-        {802, "An der Wand hinter dem Tisch hängen einige Bilder.", clrDativ,
+        {802,
+         "An der Wand hinter dem Tisch hängen einige Bilder.",
+         clrDativ,
          {lblAn, lblHinter, lblWand, lblTisch, lblM, lblF}},
         {952, "Der Schmetterling setzt sich auf den Tisch.", clrAkkusativ, {lblAuf, lblTisch, lblM}},
         {957, "", clrNeutral, {}}, // left 6350: the narrow clear after the landing
         {958, "", clrNeutral, {}}, // 6340
-        {959, "Über dem Tisch hängt die Lampe an der Decke.", clrDativ,
+        {959,
+         "Über dem Tisch hängt die Lampe an der Decke.",
+         clrDativ,
          {lblÜber, lblAn, lblTisch, lblDecke, lblM, lblF}},
         {1515, "Der Schmetterling fliegt an( da)s Fenster.", clrAkkusativ, {lblAn, lblFenster, lblN}},
         {1516, "Auf Wiedersehen ...", clrNeutral, {}},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of the flight: the climb, the cruise, the descent, the landing
 // pace, the take-off and the exit.
 #include "test_support.h"
@@ -28,9 +29,9 @@ TEST(OutboundPath, ClimbsThroughTheOpeningAlongTheCeilings)
 {
     RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
     f.flight.restart();
-    const std::vector<HeightCase> cases{{10, 4500}, {40, 4500}, {50, 4450}, {90, 4450}, {100, 4410},
-                                        {250, 4310}, {500, 3920}, {990, 3120}, {1000, 3060}, {1040, 3060},
-                                        {1050, 3000}, {1190, 3000}};
+    const std::vector<HeightCase> cases{{10, 4500},   {40, 4500},   {50, 4450},   {90, 4450},
+                                        {100, 4410},  {250, 4310},  {500, 3920},  {990, 3120},
+                                        {1000, 3060}, {1040, 3060}, {1050, 3000}, {1190, 3000}};
     for (const HeightCase& c : cases) {
         f.runTicks(outboundTick(c.left) - outboundTick(static_cast<int>(f.state().left)));
         ASSERT_EQ(f.state().left, static_cast<float>(c.left));
@@ -175,8 +176,8 @@ TEST(WholeFlight, MilestonesFallOnTheirTicksAndTimes)
         const char* what;
     };
     const std::vector<Milestone> milestones{
-        {796, 119400, 7960, 150, "turn"},       {922, 138300, 6700, 250, "slow-down"},
-        {952, 147800, 6400, 600, "landing"},    {957, 150800, 6350, 300, "take-off"},
+        {796, 119400, 7960, 150, "turn"},        {922, 138300, 6700, 250, "slow-down"},
+        {952, 147800, 6400, 600, "landing"},     {957, 150800, 6350, 300, "take-off"},
         {962, 152300, 6300, 150, "normal pace"}, {1516, 235400, 760, 150, "farewell"},
     };
     std::int64_t ms = 0;

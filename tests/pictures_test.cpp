@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five pictures: their stored form, and that the committed files are
 // exactly what the generator draws.
 #include "drawings.h"
@@ -52,12 +53,12 @@ TEST(Pictures, CommittedFilesAreWhatTheGeneratorDrawsInTheirStoredForm)
         EXPECT_EQ(committed[0], 'B');
         EXPECT_EQ(committed[1], 'M');
         EXPECT_EQ(le32(committed, 2), c.bytes);
-        EXPECT_EQ(le32(committed, 14), 40u);                              // info header
+        EXPECT_EQ(le32(committed, 14), 40u); // info header
         EXPECT_EQ(le32(committed, 18), static_cast<std::uint32_t>(c.width));
         EXPECT_EQ(le32(committed, 22), static_cast<std::uint32_t>(c.height)); // positive: bottom-up
-        EXPECT_EQ(committed[28], 8);                                      // bits a pixel
-        EXPECT_EQ(le32(committed, 30), 0u);                               // uncompressed
-        EXPECT_EQ(le32(committed, 46), 256u);                             // colour table
+        EXPECT_EQ(committed[28], 8);                                          // bits a pixel
+        EXPECT_EQ(le32(committed, 30), 0u);                                   // uncompressed
+        EXPECT_EQ(le32(committed, 46), 256u);                                 // colour table
         EXPECT_EQ(le32(committed, 10), 14u + 40u + 1024u);
 
         // The window shows them from its compiled-in copies, at their natural size.

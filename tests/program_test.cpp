@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the program can reach a display before it starts the toolkit.
 #include "program.h"
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hard to break: random Start presses between ticks, the endless tail, far
 // positions, and Start and Slutt at every stage of the flight.
 #include "colours.h"
 #include "lesson_zones.h"
 #include "program.h"
-#include "window_probe.h"
 #include "recording_surface.h"
+#include "window_probe.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -122,9 +123,9 @@ TEST(Robustness, FarPositionsConvertToPixelsWithoutOverflow)
         int pixels;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case c : {Case{-1.0e8, -1000000}, Case{-3.4e38, -1000000}, Case{3.4e38, 1000000}, Case{-inf, -1000000},
-                         Case{inf, 1000000}, Case{std::nan(""), -1000000}, Case{-7.5, -1}, Case{7.5, 1},
-                         Case{6400, 427}})
+    for (const Case c :
+         {Case{-1.0e8, -1000000}, Case{-3.4e38, -1000000}, Case{3.4e38, 1000000}, Case{-inf, -1000000},
+          Case{inf, 1000000}, Case{std::nan(""), -1000000}, Case{-7.5, -1}, Case{7.5, 1}, Case{6400, 427}})
         EXPECT_EQ(layout::pixelEdge(c.twips), c.pixels) << c.twips;
 
     Program program;
@@ -140,8 +141,8 @@ TEST(Robustness, StartAndSluttAtEveryStage)
         int ticks;
         int period;
     };
-    for (const Stage stage : {Stage{"before the first tick", 0, 150}, Stage{"mid-landing", 953, 600},
-                              Stage{"in the tail", 2500, 150}}) {
+    for (const Stage stage :
+         {Stage{"before the first tick", 0, 150}, Stage{"mid-landing", 953, 600}, Stage{"in the tail", 2500, 150}}) {
         SCOPED_TRACE(stage.name);
         Program program;
         FormWindow& window = program.window();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick schedule on an injected clock: deadlines follow the nominal
 // times of the flight whatever each tick costs, a stall causes no burst,
 // and Start begins the schedule again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the logic tests: a random source that plays back chosen
 // values, and a flight wired to a recording window.
 #pragma once
@@ -13,7 +14,7 @@ namespace sommerfugl::testing {
 // Plays back the queued values, then keeps returning the fallback.
 class ScriptedRandom final : public RandomSource {
 public:
-    explicit ScriptedRandom(float fallback = 0.5f) : fallback_(fallback) {}
+    explicit ScriptedRandom(float fallback = 0.5f) : fallback_(fallback) { }
     void queue(float value) { values_.push_back(value); }
     float nextUniform() override
     {

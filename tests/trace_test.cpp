@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trace tool: its arguments and the exact form of its output.
 #include "test_support.h"
 #include "trace.h"
@@ -33,9 +34,18 @@ TEST(Trace, ParsesOnlyWholeNumbersInRange)
         std::optional<std::int64_t> ticks;
     };
     const std::vector<Case> cases{
-        {"0", 0},           {"1600", 1600},        {"007", 7},           {"10000000", 10000000},
-        {"10000001", {}},   {"-1", {}},            {"+5", {}},           {"", {}},
-        {"1.5", {}},        {" 5", {}},            {"5x", {}},           {"abc", {}},
+        {"0", 0},
+        {"1600", 1600},
+        {"007", 7},
+        {"10000000", 10000000},
+        {"10000001", {}},
+        {"-1", {}},
+        {"+5", {}},
+        {"", {}},
+        {"1.5", {}},
+        {" 5", {}},
+        {"5x", {}},
+        {"abc", {}},
         {"99999999999999999999999", {}},
     };
     for (const Case& c : cases)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window, offscreen: layout, fonts, colours, the butterfly's
 // picture and position, the buttons and the timer; ticks are driven directly.
 #include "colours.h"
@@ -98,9 +99,14 @@ TEST_F(WindowTest, ControlsStandOnRoundedEdgesAndMeetWithoutGaps)
     EXPECT_EQ(startButton(window)->geometry(), QRect(600, 0, 96, 33));
     EXPECT_EQ(sluttButton(window)->geometry(), QRect(696, 0, 96, 33));
     // Stacked rows meet exactly: each row's top is the row above's bottom.
-    for (const auto& [upper, lower] : std::vector<std::pair<const char*, const char*>>{
-             {"lblAn", "lblIn"}, {"lblIn", "lblUnter"}, {"lblUnter", "lblAkkusativ"}, {"lblAkkusativ", "lblDativ"},
-             {"lblMN", "lblMA"}, {"lblMA", "lblMD"}, {"lblBall", "lblStuhl"}, {"lblStuhl", "lblTisch"}})
+    for (const auto& [upper, lower] : std::vector<std::pair<const char*, const char*>>{{"lblAn", "lblIn"},
+                                                                                       {"lblIn", "lblUnter"},
+                                                                                       {"lblUnter", "lblAkkusativ"},
+                                                                                       {"lblAkkusativ", "lblDativ"},
+                                                                                       {"lblMN", "lblMA"},
+                                                                                       {"lblMA", "lblMD"},
+                                                                                       {"lblBall", "lblStuhl"},
+                                                                                       {"lblStuhl", "lblTisch"}})
         EXPECT_EQ(chartLabel(window, upper)->geometry().bottom() + 1, chartLabel(window, lower)->geometry().top())
             << upper << " / " << lower;
 }
@@ -148,9 +154,12 @@ TEST_F(WindowTest, StartsNeutralEmptyAndWithoutButterfly)
     for (std::size_t i = 0; i < labelCount; ++i)
         EXPECT_EQ(insideColour(image, lessonLabel(window, static_cast<Label>(i))), toQColor(clrNeutral))
             << layout::labelName(static_cast<Label>(i));
-    for (const auto& [name, colour] : std::vector<std::pair<const char*, Colour>>{
-             {"lblMN", clrNominativ}, {"lblPN", clrNominativ}, {"lblFA", clrAkkusativ}, {"lblPD", clrDativ},
-             {"lblAkkusativ", clrAkkusativ}, {"lblDativ", clrDativ}})
+    for (const auto& [name, colour] : std::vector<std::pair<const char*, Colour>>{{"lblMN", clrNominativ},
+                                                                                  {"lblPN", clrNominativ},
+                                                                                  {"lblFA", clrAkkusativ},
+                                                                                  {"lblPD", clrDativ},
+                                                                                  {"lblAkkusativ", clrAkkusativ},
+                                                                                  {"lblDativ", clrDativ}})
         EXPECT_EQ(insideColour(image, chartLabel(window, name)), toQColor(colour)) << name;
     // Where the butterfly will appear, the room still shows.
     EXPECT_EQ(image.copy(0, 300, 60, 59), window.scene().convertToFormat(QImage::Format_RGB32).copy(0, 300, 60, 59));
@@ -159,7 +168,7 @@ TEST_F(WindowTest, StartsNeutralEmptyAndWithoutButterfly)
 TEST_F(WindowTest, ShowsTheLessonAndTheButterflyAsItFlies)
 {
     struct Case {
-        int tick;           // since the start
+        int tick; // since the start
         const char* caption;
         Colour colour;
         std::vector<Label> lit;
@@ -168,12 +177,27 @@ TEST_F(WindowTest, ShowsTheLessonAndTheButterflyAsItFlies)
         int interval;
     };
     const std::vector<Case> cases{
-        {11, "In( da)s Zimmer kommt ein Schmetterling.", clrAkkusativ,
-         {Label::lblIn, Label::lblZimmer, Label::lblN}, {7, 294}, Frame::imgFly2, 150},
-        {124, "I(n de)m Zimmer steht ein Tisch.", clrDativ, {Label::lblIn, Label::lblZimmer, Label::lblN},
-         {83, -1}, Frame::imgFly1, 150}, // top is random here; checked loosely below
-        {952, "Der Schmetterling setzt sich auf den Tisch.", clrAkkusativ,
-         {Label::lblAuf, Label::lblTisch, Label::lblM}, {427, 385}, Frame::imgFly3, 600},
+        {11,
+         "In( da)s Zimmer kommt ein Schmetterling.",
+         clrAkkusativ,
+         {Label::lblIn, Label::lblZimmer, Label::lblN},
+         {7, 294},
+         Frame::imgFly2,
+         150},
+        {124,
+         "I(n de)m Zimmer steht ein Tisch.",
+         clrDativ,
+         {Label::lblIn, Label::lblZimmer, Label::lblN},
+         {83, -1},
+         Frame::imgFly1,
+         150}, // top is random here; checked loosely below
+        {952,
+         "Der Schmetterling setzt sich auf den Tisch.",
+         clrAkkusativ,
+         {Label::lblAuf, Label::lblTisch, Label::lblM},
+         {427, 385},
+         Frame::imgFly3,
+         600},
         {1516, "Auf Wiedersehen ...", clrNeutral, {}, {51, 241}, Frame::imgFly3, 150},
     };
     int done = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end on a real X display: starts Xvfb and the real program, finds
 // the window by its caption, checks its size and a few pixels after the
 // first ticks, clicks Slutt and expects a clean exit.
@@ -12,13 +13,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -125,10 +126,13 @@ protected:
     {
         for (int n = 91; n < 140 && !x; ++n) {
             struct stat info;
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string number = std::to_string(n);
+            std::string lock = "/tmp/.X";
+            lock.append(number).append("-lock");
             if (stat(lock.c_str(), &info) == 0)
                 continue;
-            display = ":" + std::to_string(n);
+            display = ":";
+            display.append(number);
             xvfb = spawn({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                          environmentWith(display));
             ASSERT_GT(xvfb, 0) << "cannot start Xvfb";

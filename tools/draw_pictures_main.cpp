@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the room and the butterfly frames (.bmp) and the application
 // icons (.png) into a folder.
 #include "drawings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts what a window actually repaints: every paint event of the window
 // and its controls, as a region in the window's coordinates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that only records: it keeps what a real window would show after
 // each operation, and optionally an ordered log of the operations, so that
 // tests and the trace tool can run the flight with no display.

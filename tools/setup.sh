@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, testing and running need,
 # but only those that are missing.
 set -euo pipefail
@@ -11,6 +12,7 @@ packages=(
     libbenchmark-dev                        # the benchmarks
     xvfb libx11-dev libxtst-dev             # the test that drives the real window on a virtual display
     desktop-file-utils appstream            # validating the menu entry and the description
+    clang-format git                        # the check of the code's format
     dpkg-dev                                # the Debian package's library dependencies
 )
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sommerfugl-trace: flies the flight on a recording window and prints the
 // state after every tick as tab-separated text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls by their own names, as a test or a benchmark looks
 // at them: found among the window's children, not through the window's API.
 #pragma once
@@ -12,8 +13,7 @@
 
 namespace sommerfugl {
 
-template <typename T>
-T* controlNamed(const QWidget& window, std::string_view name)
+template <typename T> T* controlNamed(const QWidget& window, std::string_view name)
 {
     return window.findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_window.h"
 
 #include "colours.h"
@@ -101,9 +102,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
             imgFly_ = new QLabel(this);
             imgFly_->setObjectName(fromUtf8(control.name));
             break;
-        default:
-            addLabel(control);
-            break;
+        default: addLabel(control); break;
         }
     }
     // The message box reaches a little into the first row of prepositions;
@@ -112,7 +111,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
 
     imgFly_->setAccessibleName(QStringLiteral("Sommerfugl"));
     imgFly_->setAttribute(Qt::WA_OpaquePaintEvent); // its white covers the room behind it
-    imgFly_->hide(); // no picture until the first tick
+    imgFly_->hide();                                // no picture until the first tick
     placeButterfly();
     imgFly_->raise();
 
@@ -150,7 +149,8 @@ QLabel* FormWindow::addLabel(const layout::Control& control)
     label->setMargin(1);
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(control.kind == layout::Kind::Message ? messageName(QString()) : fromUtf8(control.caption));
+    label->setAccessibleName(control.kind == layout::Kind::Message ? messageName(QString())
+                                                                   : fromUtf8(control.caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -203,7 +203,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     // Enter presses the focused button, as Space does.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+            && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
             static_cast<QPushButton*>(watched)->animateClick();
             return true;
         }

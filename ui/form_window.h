@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmSommerfugl: the room on the left, the grammar chart on the right, the
 // two buttons, the message box and the butterfly; a Qt Widgets window that
 // carries out the flight's window operations.

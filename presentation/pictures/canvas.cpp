@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 namespace sommerfugl::pictures {
 
-Canvas::Canvas(int width, int height, Rgb ground) : Canvas(width, height, ground, 1.0, {0.0, 0.0}) {}
+Canvas::Canvas(int width, int height, Rgb ground) : Canvas(width, height, ground, 1.0, {0.0, 0.0}) { }
 
 Canvas::Canvas(int width, int height, Rgb ground, double scale, Point offset)
     : width_(width), height_(height), scale_(scale), offset_(offset),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small paletted canvas: crisp shapes tested at pixel centres, no
 // anti-aliasing, so that every picture fits a 256-colour table and comes out
 // the same byte for byte on every machine.

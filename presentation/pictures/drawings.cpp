@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawings.h"
 
 #include <cmath>
@@ -25,6 +26,7 @@ constexpr Rgb bodyOlive{102, 102, 51};
 struct Box {
     int x0, y0, x1, y1;
 };
+// clang-format off
 enum Object : std::size_t {
     ceiling, rightWall, leftWallUpper, leftWallLower, upperBar, lowerBar, casementEndBar,
     leftPicture, rightPicture, lampCord, lampShade,
@@ -32,6 +34,8 @@ enum Object : std::size_t {
     chair, chairBar, chairSeat, chairFrontLeg, chairBackLeg,
     objectCount
 };
+// clang-format on
+// clang-format off
 constexpr std::array<Box, objectCount> room{{
     {105, 0, 599, 6},     // ceiling
     {594, 0, 599, 511},   // right wall
@@ -57,6 +61,7 @@ constexpr std::array<Box, objectCount> room{{
     {469, 492, 475, 511}, // chair: front leg
     {539, 492, 545, 511}, // chair: back leg
 }};
+// clang-format on
 // The open casement hangs from the upper cross-bar down to the left.
 constexpr Point casementHinge{105.5, 150.5};
 constexpr Point casementEnd{8.5, 272.5};
@@ -75,11 +80,17 @@ void drawLandscape(Canvas& c, const Box& b)
     const Rgb rock{128, 128, 150};
     c.fillPolygon({{x0, y1 - 22}, {x0 + w * 0.28, y1 - 70}, {x0 + w * 0.55, y1 - 22}}, rock);
     c.fillPolygon({{x0 + w * 0.35, y1 - 22}, {x0 + w * 0.66, y1 - 80}, {x0 + w, y1 - 30}, {x0 + w, y1 - 22}}, rock);
-    c.fillPolygon({{x0 + w * 0.28 - 11, y1 - 56}, {x0 + w * 0.28, y1 - 70}, {x0 + w * 0.28 + 11, y1 - 56},
-                   {x0 + w * 0.28 + 4, y1 - 59}, {x0 + w * 0.28 - 3, y1 - 55}},
+    c.fillPolygon({{x0 + w * 0.28 - 11, y1 - 56},
+                   {x0 + w * 0.28, y1 - 70},
+                   {x0 + w * 0.28 + 11, y1 - 56},
+                   {x0 + w * 0.28 + 4, y1 - 59},
+                   {x0 + w * 0.28 - 3, y1 - 55}},
                   white);
-    c.fillPolygon({{x0 + w * 0.66 - 12, y1 - 64}, {x0 + w * 0.66, y1 - 80}, {x0 + w * 0.66 + 14, y1 - 63},
-                   {x0 + w * 0.66 + 5, y1 - 66}, {x0 + w * 0.66 - 4, y1 - 62}},
+    c.fillPolygon({{x0 + w * 0.66 - 12, y1 - 64},
+                   {x0 + w * 0.66, y1 - 80},
+                   {x0 + w * 0.66 + 14, y1 - 63},
+                   {x0 + w * 0.66 + 5, y1 - 66},
+                   {x0 + w * 0.66 - 4, y1 - 62}},
                   white);
     // Green hills in front, cyan water below.
     c.fillEllipse(inside.x0 - 30, inside.y1 - 34, inside.x0 + 80, inside.y1 + 10, Rgb{51, 170, 51});
@@ -138,8 +149,8 @@ void drawTableAndThings(Canvas& c)
     const Box& v = room[vase];
     const Point vaseMouth{(v.x0 + v.x1 + 1) / 2.0, static_cast<double>(v.y0)};
     const std::vector<Box> blossoms{
-        {s.x0, s.y0 + 14, s.x0 + 18, s.y0 + 32},  {s.x0 + 24, s.y0, s.x0 + 42, s.y0 + 18},
-        {s.x0 + 52, s.y0 + 6, s.x0 + 70, s.y0 + 24}, {s.x1 - 18, s.y0 + 26, s.x1, s.y0 + 44},
+        {s.x0, s.y0 + 14, s.x0 + 18, s.y0 + 32},      {s.x0 + 24, s.y0, s.x0 + 42, s.y0 + 18},
+        {s.x0 + 52, s.y0 + 6, s.x0 + 70, s.y0 + 24},  {s.x1 - 18, s.y0 + 26, s.x1, s.y0 + 44},
         {s.x0 + 14, s.y0 + 44, s.x0 + 30, s.y0 + 60}, {s.x0 + 58, s.y0 + 48, s.x0 + 74, s.y0 + 64},
     };
     for (const Box& f : blossoms)
@@ -166,8 +177,10 @@ void drawChair(Canvas& c)
     const Box& all = room[chair];
     const Box& seat = room[chairSeat];
     // The back post leans a little: x 571-578 at the top, x 563-569 at the seat.
-    c.fillPolygon({{571, static_cast<double>(all.y0)}, {579, static_cast<double>(all.y0)},
-                   {570, static_cast<double>(seat.y0)}, {563, static_cast<double>(seat.y0)}},
+    c.fillPolygon({{571, static_cast<double>(all.y0)},
+                   {579, static_cast<double>(all.y0)},
+                   {570, static_cast<double>(seat.y0)},
+                   {563, static_cast<double>(seat.y0)}},
                   brown);
     fill(c, room[chairBar], brown);
     fill(c, seat, brown);
@@ -196,7 +209,8 @@ std::vector<Point> wing(const BodyFrame& f, double along, double across, double 
     for (int i = 0; i < 32; ++i) {
         const double t = 2 * 3.14159265358979323846 * i / 32;
         const double a = long_ * std::cos(t), b = short_ * std::sin(t);
-        outline.push_back(f.at(along + a * std::cos(turn) - b * std::sin(turn), across + a * std::sin(turn) + b * std::cos(turn)));
+        outline.push_back(
+            f.at(along + a * std::cos(turn) - b * std::sin(turn), across + a * std::sin(turn) + b * std::cos(turn)));
     }
     return outline;
 }
