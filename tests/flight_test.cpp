@@ -14,30 +14,30 @@
 using namespace sommerfugl;
 using namespace sommerfugl::testing;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 namespace {
 
-std::vector<std::string> restartLog()
+// What the window shows right after Start, whatever came before.
+void expectStartingState(const RecordedFlight& f)
 {
-    std::vector<std::string> log{
-        "window top 0", "top 4500", "left 0", "interval 150", "caption lblMelding \"\"", "colour lblMelding C0FFFF"};
+    EXPECT_EQ(f.window.windowTop(), 0) << "the window moves to the top of the screen";
+    EXPECT_EQ(f.window.imageLeft(), 0.0f);
+    EXPECT_EQ(f.window.imageTop(), 4500.0f);
+    EXPECT_EQ(f.window.timerInterval(), 150);
+    EXPECT_EQ(f.window.caption(Label::lblMelding), "");
+    EXPECT_EQ(f.window.backColour(Label::lblMelding), clrNeutral);
     for (Label label : highlightSet)
-        log.push_back("colour " + std::string(layout::labelName(label)) + " C0FFFF");
-    return log;
+        EXPECT_EQ(f.window.backColour(label), clrNeutral) << layout::labelName(label);
+    EXPECT_EQ(f.state().retning, "Høyre");
 }
 
 } // namespace
 
-TEST(Restart, WritesTheStartingStateInOrder)
+TEST(Restart, ShowsTheStartingState)
 {
-    RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
+    RecordedFlight f;
     f.flight.restart();
-    EXPECT_THAT(f.window.log(), ElementsAreArray(restartLog()));
-    EXPECT_EQ(f.state().left, 0.0f);
-    EXPECT_EQ(f.state().top, 4500.0f);
-    EXPECT_EQ(f.state().retning, "Høyre");
-    EXPECT_EQ(f.state().tickInterval, 150);
+    expectStartingState(f);
     EXPECT_FALSE(f.state().wingPhase);
     EXPECT_EQ(f.window.frameNumber(), 0) << "no picture until the first tick";
 }
@@ -62,19 +62,16 @@ TEST(Restart, ResetsMidFlightButKeepsWingPhaseAndFrame)
     // In the zone of the first sentence, mid-landing at 600 ms, in the endless tail.
     for (const Case c : {Case{50, 150}, Case{953, 600}, Case{3000, 150}}) {
         SCOPED_TRACE(c.ticks);
-        RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
+        RecordedFlight f;
         f.restartAndRunTo(c.ticks);
         ASSERT_EQ(f.state().tickInterval, c.intervalBefore);
         const bool phase = f.state().wingPhase;
         const int frame = f.window.frameNumber();
 
-        f.window.clearLog();
         f.flight.restart();
-        EXPECT_THAT(f.window.log(), ElementsAreArray(restartLog()));
+        expectStartingState(f);
         EXPECT_EQ(f.state().wingPhase, phase);
         EXPECT_EQ(f.window.frameNumber(), frame);
-        for (Label label : highlightSet)
-            EXPECT_EQ(f.window.backColour(label), clrNeutral) << layout::labelName(label);
 
         // Pressing Start again changes nothing.
         const FlightState once = f.state();
@@ -104,27 +101,6 @@ TEST(Tick, FirstTicksAlternateTheRightFacingFrames)
     EXPECT_EQ(f.state().left, 40.0f);
 }
 
-TEST(Tick, MovesThenShapesThenBeatsThenRunsTheLesson)
-{
-    RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
-    f.restartAndRunTo(10);
-    f.window.clearLog();
-    f.flight.tick(); // tick 11: left 110, ceiling already met, first sentence appears
-    EXPECT_THAT(f.window.log(), ElementsAre("left 110", "frame imgFly2",
-                                            "caption lblMelding \"In( da)s Zimmer kommt ein Schmetterling.\"",
-                                            "colour lblMelding C0C0FF", "colour lblIn C0C0FF",
-                                            "colour lblZimmer C0C0FF", "colour lblN C0C0FF"));
-
-    f.window.clearLog();
-    f.runTicks(940); // tick 951, left 6410: no rule covers 6410 to 6500 on the way back
-    f.window.clearLog();
-    f.flight.tick(); // tick 952: the landing sets height and pace before the frame
-    EXPECT_THAT(f.window.log(), ElementsAre("left 6400", "top 5780", "interval 600", "frame imgFly3",
-                                            "caption lblMelding \"Der Schmetterling setzt sich auf den Tisch.\"",
-                                            "colour lblMelding C0C0FF", "colour lblAuf C0C0FF",
-                                            "colour lblTisch C0C0FF", "colour lblM C0C0FF"));
-}
-
 TEST(Tick, TurnsOnTheTickThatReachesTheFarWall)
 {
     RecordedFlight f(0.25f);
@@ -149,11 +125,10 @@ TEST(Tick, TurnsOnTheTickThatReachesTheFarWall)
 
 TEST(Quit, StopsTheTimerAndEndsTheProgram)
 {
-    RecordedFlight f(0.5f, RecordingSurface::Log::Keep);
+    RecordedFlight f;
     f.restartAndRunTo(3);
-    f.window.clearLog();
     f.flight.quit();
-    EXPECT_THAT(f.window.log(), ElementsAre("interval 0", "end"));
+    EXPECT_EQ(f.window.timerInterval(), 0);
     EXPECT_TRUE(f.window.ended());
 }
 

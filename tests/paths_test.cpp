@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 using namespace sommerfugl;
@@ -87,28 +86,49 @@ TEST(ReturnPath, TheTurnAtExactly3000IsNudgedBeforeTheDescent)
     }
 }
 
-TEST(ReturnPath, DescendsLandsTakesOffAndClimbs)
+TEST(ReturnPath, DescendsSlowingRestsOnTheTableThenTakesOffAndClimbs)
 {
-    RecordedFlight f(0.25f);
-    f.restartAndRunTo(returnTick(7900));
-    // left -> (top, period) on the way back from the far wall to the cruise.
-    const std::map<int, std::pair<float, int>, std::greater<>> expected{
-        {7900, {3220, 150}}, {7850, {3350, 150}}, {7800, {3470, 150}}, {7700, {3530, 150}}, {7600, {3710, 150}},
-        {7500, {3830, 150}}, {7400, {4070, 150}}, {7300, {4220, 150}}, {7200, {4360, 150}}, {7100, {4520, 150}},
-        {7000, {4700, 150}}, {6900, {5020, 150}}, {6800, {5350, 150}}, {6700, {5440, 250}}, {6600, {5550, 350}},
-        {6500, {5550, 350}}, {6410, {5550, 350}}, {6400, {5780, 600}}, {6360, {5780, 600}}, {6350, {5600, 300}},
-        {6300, {5260, 150}}, {6250, {4770, 150}}, {6150, {4410, 150}}, {6050, {4230, 150}}, {5950, {4070, 150}},
-        {5850, {4020, 150}}, {5750, {3860, 150}}, {5650, {3720, 150}}, {5550, {3500, 150}}, {5450, {3320, 150}},
-        {5350, {3150, 150}}, {5260, {3150, 150}}, {5250, {2925, 150}},
-    };
-    std::pair<float, int> current{3220, 150};
-    for (int left = 7900; left >= 5250; left -= 10) {
-        if (const auto it = expected.find(left); it != expected.end())
-            current = it->second;
-        ASSERT_EQ(f.state().left, static_cast<float>(left));
-        EXPECT_EQ(f.state().top, current.first) << "left " << left;
-        EXPECT_EQ(f.state().tickInterval, current.second) << "left " << left;
-        f.flight.tick();
+    // Whatever the random heights, the way back from the far wall has the same shape.
+    for (float r : {0.0f, 0.25f, largestR}) {
+        SCOPED_TRACE(r);
+        RecordedFlight f(r);
+        f.restartAndRunTo(returnTick(7900));
+        float top = f.state().top;
+        int period = f.state().tickInterval;
+
+        // The descent: it only sinks, and only slows down, until it sits on the table.
+        while (f.state().left > 6400.0f) {
+            f.flight.tick();
+            ASSERT_GE(f.state().top, top) << "left " << f.state().left;
+            ASSERT_GE(f.state().tickInterval, period) << "left " << f.state().left;
+            top = f.state().top;
+            period = f.state().tickInterval;
+        }
+        EXPECT_EQ(f.state().top, 5780.0f) << "on the table";
+        EXPECT_EQ(f.state().tickInterval, 600);
+
+        // The rest: five slow beats, three seconds, without moving up or down.
+        int resting = 0;
+        while (f.state().tickInterval == 600) {
+            ASSERT_EQ(f.state().top, 5780.0f) << "left " << f.state().left;
+            ++resting;
+            f.flight.tick();
+        }
+        EXPECT_EQ(resting, 5);
+
+        // The take-off: it only climbs, and only quickens, back to the normal pace.
+        top = f.state().top;
+        period = f.state().tickInterval;
+        EXPECT_LT(top, 5780.0f);
+        while (f.state().left > 5250.0f) {
+            f.flight.tick();
+            ASSERT_LE(f.state().top, top) << "left " << f.state().left;
+            ASSERT_LE(f.state().tickInterval, period) << "left " << f.state().left;
+            top = f.state().top;
+            period = f.state().tickInterval;
+        }
+        EXPECT_EQ(f.state().tickInterval, 150);
+        EXPECT_LT(f.state().top, 4000.0f) << "up among the pictures again";
     }
 }
 

@@ -154,6 +154,7 @@ TEST(Robustness, StartAndSluttAtEveryStage)
 
         QTest::mouseClick(startButton(window), Qt::LeftButton);
         EXPECT_EQ(program.flight().state().left, 0.0f);
+        EXPECT_EQ(butterfly(window)->pos(), QPoint(0, 300)) << "back at the open window";
         EXPECT_EQ(window.tickPeriod(), 150);
         EXPECT_TRUE(window.ticking());
         EXPECT_EQ(lessonLabel(window, Label::lblMelding)->text(), QString());

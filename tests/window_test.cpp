@@ -254,17 +254,9 @@ TEST_F(WindowTest, ButterflyNeverTouchesTheWallsAndRestsOnTheTable)
     EXPECT_EQ(restingFolded, 3) << "five slow ticks on the table, three of them folded";
 }
 
-TEST_F(WindowTest, StartAndSluttWork)
+TEST_F(WindowTest, TheKeyboardReachesAndPressesBothButtons)
 {
     FormWindow& window = program.window();
-    runTicks(953); // mid-landing, 600 ms a tick
-    ASSERT_EQ(window.tickPeriod(), 600);
-    QTest::mouseClick(startButton(window), Qt::LeftButton);
-    EXPECT_EQ(window.tickPeriod(), 150);
-    EXPECT_EQ(lessonLabel(window, Label::lblMelding)->text(), QString());
-    EXPECT_EQ(program.flight().state().left, 0.0f);
-    EXPECT_EQ(butterfly(window)->pos(), QPoint(0, 300));
-
     // Tab goes from Start to Slutt.
     QWidget* next = startButton(window)->nextInFocusChain();
     while (!(next->focusPolicy() & Qt::TabFocus))
@@ -278,10 +270,9 @@ TEST_F(WindowTest, StartAndSluttWork)
         EXPECT_TRUE(pressed.count() == 1 || pressed.wait(1000)) << key;
     }
 
-    window.show();
-    QTest::mouseClick(sluttButton(window), Qt::LeftButton);
-    EXPECT_FALSE(window.ticking());
-    EXPECT_FALSE(window.isVisible());
+    QSignalSpy ended(&window, &FormWindow::sluttClicked);
+    QTest::keyClick(sluttButton(window), Qt::Key_Space);
+    EXPECT_TRUE(ended.count() == 1 || ended.wait(1000));
 }
 
 TEST_F(WindowTest, RepaintsOnlyWhatChanged)
@@ -330,4 +321,54 @@ TEST_F(WindowTest, TheTailOutOfSightPaintsNothing)
         flushPaints();
     }
     EXPECT_EQ(meter.paintEvents(), 0);
+}
+
+// The real timer, not driven by hand, carries the flight across the landing:
+// every deadline lies the new period after the one before, from the tick
+// that changed the pace on.
+TEST(WindowTimer, FollowsTheLandingsChangesOfPace)
+{
+    using std::chrono::nanoseconds;
+    struct Fire {
+        nanoseconds due; // of the tick that just ran
+        int periodAfter; // the period the flight asked for in that tick
+        float left;
+    };
+    // A fire later than a whole period (the machine stalled) lets the window
+    // begin the schedule afresh, and says nothing of the pace: try again.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        Program program;
+        program.load();
+        FormWindow& window = program.window();
+        // By hand, to just before the descent slows for the landing.
+        while (!(program.flight().state().retning == retningVenstre && program.flight().state().left <= 6420.0f))
+            program.flight().tick();
+
+        std::vector<Fire> fires;
+        bool stalled = false;
+        QObject::connect(&window, &FormWindow::timerFired, &window, [&] {
+            if (!fires.empty()
+                && window.clockNow() - fires.back().due > 2 * std::chrono::milliseconds(fires.back().periodAfter))
+                stalled = true;
+            fires.push_back(
+                {window.nextTickDue(), program.flight().state().tickInterval, program.flight().state().left});
+        });
+        const bool through
+            = QTest::qWaitFor([&] { return stalled || program.flight().state().left <= 6290.0f; }, 30000);
+        if (stalled)
+            continue;
+
+        ASSERT_TRUE(through) << "the timer stopped ticking at left " << program.flight().state().left;
+        std::vector<int> periods;
+        for (std::size_t k = 1; k < fires.size(); ++k) {
+            EXPECT_EQ(fires[k].due - fires[k - 1].due, std::chrono::milliseconds(fires[k - 1].periodAfter))
+                << "the tick after left " << fires[k - 1].left;
+            if (periods.empty() || periods.back() != fires[k - 1].periodAfter)
+                periods.push_back(fires[k - 1].periodAfter);
+        }
+        // It went through the slow approach, the rest on the table, the take-off and back to the cruise.
+        EXPECT_EQ(periods, (std::vector<int>{350, 600, 300, 150}));
+        return;
+    }
+    FAIL() << "every attempt stalled by more than a period";
 }

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -131,8 +132,8 @@ protected:
             lock.append(number).append("-lock");
             if (stat(lock.c_str(), &info) == 0)
                 continue;
-            display = ":";
-            display.append(number);
+            std::string name(1, ':');
+            display = std::move(name.append(number));
             xvfb = spawn({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                          environmentWith(display));
             ASSERT_GT(xvfb, 0) << "cannot start Xvfb";
