@@ -42,5 +42,5 @@ TEST(KeyboardFocus, StartShowsItsFocusRingFromTheStart)
     EXPECT_TRUE(atFirst != withoutFocus) << "Start looks the same with the focus and without: no ring at first";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(start->hasFocus());
-    EXPECT_TRUE(start->grab().toImage() == atFirst) << "Start looks different at first than after Tab brought the focus";
+    EXPECT_TRUE(start->grab().toImage() == atFirst) << "Start looks different at first than after Tab";
 }
