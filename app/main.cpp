@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sommerfugl: a butterfly flies through a room and teaches the German
 // two-way prepositions.
+#include "display_opening.h"
 #include "program.h"
 
 #include <QApplication>
@@ -14,12 +15,14 @@ int main(int argc, char** argv)
     // say plainly what is missing instead.
     if (!sommerfugl::displayConfigured(argc, argv, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                        std::getenv("WAYLAND_DISPLAY"))) {
-        std::fputs("sommerfugl: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY to a running desktop, "
-                   "or start it under xvfb-run\n",
-                   stderr);
+        std::fputs((sommerfugl::noDisplayLine() + "\n").c_str(), stderr);
         return 1;
     }
+    // A display named but not there (a stale remote session, a desktop that
+    // has gone): one line and status 1 rather than the toolkit's abort.
+    sommerfugl::DisplayOpening opening;
     QApplication application(argc, argv);
+    opening.opened();
     sommerfugl::Program program;
     program.show();
     return application.exec();

@@ -7,7 +7,7 @@
 
 namespace sommerfugl {
 
-Program::Program() : flight_(window_, random_)
+Program::Program() : flight_(window_, random_), destroyWatch_(window_, [this] { flight_.quit(); })
 {
     QObject::connect(&window_, &FormWindow::startClicked, &window_, [this] { flight_.restart(); });
     QObject::connect(&window_, &FormWindow::sluttClicked, &window_, [this] { flight_.quit(); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "flight.h"
+#include "foreign_close.h"
 #include "form_window.h"
 #include "random_source.h"
 
@@ -25,6 +26,8 @@ private:
     UnseededRandom random_;
     FormWindow window_;
     Flight flight_;
+    // A window destroyed by another program ends the program as Slutt does.
+    ForeignDestroyWatch destroyWatch_;
 };
 
 // Whether a display can be reached at all: a platform chosen by the

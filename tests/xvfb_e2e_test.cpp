@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End to end on a real X display: starts Xvfb and the real program, finds
 // the window by its caption, checks its size and a few pixels after the
-// first ticks, clicks Slutt and expects a clean exit.
+// first ticks, clicks Slutt and expects a clean exit; and expects the same
+// clean exit when another client destroys the window.
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib defines macros (None, Bool) that clash with its names.
@@ -163,6 +164,28 @@ protected:
         }
     }
 
+    // Starts the real program and waits for its window to appear.
+    std::optional<Window> launch()
+    {
+        app = spawn({SOMMERFUGL_EXE}, environmentWith(display));
+        if (app <= 0) {
+            ADD_FAILURE() << "cannot start " << SOMMERFUGL_EXE;
+            return std::nullopt;
+        }
+        for (auto end = Clock::now() + 20s; Clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+            if (waitpid(app, nullptr, WNOHANG) != 0) {
+                ADD_FAILURE() << "the program ended early";
+                app = -1;
+                return std::nullopt;
+            }
+            if (const auto window = findWindow(x, DefaultRootWindow(x), "Vekselspreposisjonene"))
+                return window;
+        }
+        ADD_FAILURE() << "no window with the caption Vekselspreposisjonene";
+        return std::nullopt;
+    }
+
     std::string display;
     pid_t xvfb = -1;
     pid_t app = -1;
@@ -173,16 +196,8 @@ protected:
 
 TEST_F(XvfbSession, RealWindowFliesAndSluttEndsIt)
 {
-    app = spawn({SOMMERFUGL_EXE}, environmentWith(display));
-    ASSERT_GT(app, 0);
-
-    std::optional<Window> window;
-    for (auto end = Clock::now() + 20s; Clock::now() < end && !window;) {
-        std::this_thread::sleep_for(100ms);
-        ASSERT_EQ(waitpid(app, nullptr, WNOHANG), 0) << "the program ended early";
-        window = findWindow(x, DefaultRootWindow(x), "Vekselspreposisjonene");
-    }
-    ASSERT_TRUE(window) << "no window with the caption Vekselspreposisjonene";
+    const std::optional<Window> window = launch();
+    ASSERT_TRUE(window);
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(x, *window, &attributes));
@@ -217,6 +232,24 @@ TEST_F(XvfbSession, RealWindowFliesAndSluttEndsIt)
 
     const std::optional<int> status = waitFor(app, 10000ms);
     ASSERT_TRUE(status) << "the program did not end after Slutt";
+    EXPECT_EQ(*status, 0);
+    app = -1;
+}
+
+// A task manager or `xdotool windowclose` destroys the window outright: the
+// program ends as when Slutt is clicked, instead of flying on unseen.
+TEST_F(XvfbSession, WindowDestroyedByAnotherClientEndsTheProgram)
+{
+    const std::optional<Window> window = launch();
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(500ms); // the flight is under way
+    ASSERT_EQ(waitpid(app, nullptr, WNOHANG), 0) << "the program ended before its window was destroyed";
+
+    XDestroyWindow(x, *window);
+    XFlush(x);
+
+    const std::optional<int> status = waitFor(app, 10000ms);
+    ASSERT_TRUE(status) << "the program went on running after its window was destroyed";
     EXPECT_EQ(*status, 0);
     app = -1;
 }

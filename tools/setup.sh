@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make                          # the build
     qt6-base-dev                            # the window
+    libxcb1-dev                             # noticing that another program destroyed the window
     fonts-liberation                        # the chart's bold sans-serif
     libgtest-dev libgmock-dev               # the tests
     libbenchmark-dev                        # the benchmarks

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -196,6 +197,17 @@ void FormWindow::paintEvent(QPaintEvent* event)
     // White where the room ends: the chart's background between its labels.
     for (const QRect& beside : event->region().subtracted(QRect(QPoint(0, 0), scene_.size())))
         painter.fillRect(beside, Qt::white);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keyboard starts on Start, and the window shows it from the first
+    // moment, so that a keyboard user sees what Space will press. The style
+    // draws the focus ring only after the keyboard has moved the focus, a
+    // mark that showing the window clears; it is set again here, as if Tab
+    // had brought the focus to Start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
