@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sommerfugl: a butterfly flies through a room and teaches the German
 // two-way prepositions.
+#include "notification_label.h"
 #include "program.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
+    sommerfugl::installAccessibleFactories(); // before the first widget exists
     sommerfugl::Program program;
     program.show();
     return application.exec();
