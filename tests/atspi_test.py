@@ -78,11 +78,14 @@ def changes(kind, role, name=None, since=0):
 
 
 def find_application():
+    """The program once its window is on the desktop with its controls."""
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "sommerfugl":
-            return app
+        if app is not None and app.name == "sommerfugl" and app.childCount >= 1:
+            window = app.getChildAtIndex(0)
+            if window is not None and any(node.name == "Slutt" for node in descendants(window)):
+                return app
     return None
 
 

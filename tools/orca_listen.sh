@@ -57,13 +57,21 @@ program_pid=$!
 xdotool search --sync --name Vekselspreposisjonene windowfocus --sync >/dev/null 2>&1 || true
 sleep "$seconds"
 
-kill "$program_pid" 2>/dev/null || true
-wait "$program_pid" 2>/dev/null || true
-kill "$orca_pid" 2>/dev/null || true
-wait "$orca_pid" 2>/dev/null || true
+# Ends one process started here: asked first, forced after five seconds.
+stop() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+stop "$program_pid"
+stop "$orca_pid"
 pidfile=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
 if [ -f "$pidfile" ]; then
-    kill "$(cat "$pidfile")" 2>/dev/null || true
+    stop "$(cat "$pidfile")"
 fi
 
 echo "what Orca spoke (log: $log):"
