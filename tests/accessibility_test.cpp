@@ -144,7 +144,8 @@ TEST_F(AccessibilityTest, TheMessageIsShownAnewOnceForEachSentenceAndTheFarewell
     }
     std::vector<std::string> expected;
     for (const LessonZone& zone : lessonZones)
-        expected.push_back(std::string(zone.sentence) + " | " + std::string(zone.colour == clrDativ ? "Dativ" : "Akkusativ"));
+        expected.push_back(std::string(zone.sentence) + " | "
+                           + std::string(zone.colour == clrDativ ? "Dativ" : "Akkusativ"));
     expected.push_back("Auf Wiedersehen ... | ");
     EXPECT_EQ(recorder.heard, expected);
 

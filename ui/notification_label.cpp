@@ -12,7 +12,7 @@ namespace {
 
 class NotificationAccessible final : public QAccessibleWidget {
 public:
-    explicit NotificationAccessible(NotificationLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+    explicit NotificationAccessible(NotificationLabel* label) : QAccessibleWidget(label, QAccessible::Notification) { }
 
     QString text(QAccessible::Text t) const override
     {
