@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader is told: every control's name, the sentences as
-// they change, and the case of each lit label.
+// What assistive technology finds in the window: the window as a frame named
+// by its title, a name for every control, the articles with their case and
+// gender, the message as a notification that is shown anew for each
+// sentence, and the case of each lit label. The events a screen reader hears
+// over the desktop's accessibility bus are checked by atspi_test.py.
 #include "colours.h"
 #include "lesson_zones.h"
+#include "notification_label.h"
 #include "program.h"
 #include "window_probe.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,71 +25,139 @@ using namespace sommerfugl;
 
 namespace {
 
-// Qt hands accessibility events to an update handler only while a platform
-// bridge is active (a desktop's AT-SPI bus), which a test machine lacks; the
-// window reports each announcement it makes, and that is what is captured.
+QAccessibleInterface* accessibleOf(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+std::string nameOf(QObject* object) { return accessibleOf(object)->text(QAccessible::Name).toStdString(); }
+std::string descriptionOf(QObject* object)
+{
+    return accessibleOf(object)->text(QAccessible::Description).toStdString();
+}
+
 class AccessibilityTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        program.load();
-        QObject::connect(&program.window(), &FormWindow::announced,
-                         [this](const QString& control, QAccessible::Event change) {
-                             events.push_back(control.toStdString()
-                                              + (change == QAccessible::NameChanged ? " name" : " description"));
-                         });
-    }
-    std::vector<std::string> events;
+    void SetUp() override { program.load(); }
+    FormWindow& window() { return program.window(); }
+    QLabel* message() { return lessonLabel(window(), Label::lblMelding); }
     Program program;
+};
+
+// Records what the message says each time it is shown anew.
+class ShowingRecorder : public QObject {
+public:
+    explicit ShowingRecorder(QLabel* label) { label->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            heard.push_back(nameOf(watched) + " | " + descriptionOf(watched));
+        return false;
+    }
+    std::vector<std::string> heard;
 };
 
 } // namespace
 
-TEST_F(AccessibilityTest, EveryControlHasAName)
+TEST_F(AccessibilityTest, TheWindowIsAFrameNamedByItsTitleAndEveryControlHasAName)
 {
-    FormWindow& window = program.window();
-    for (QWidget* control : window.findChildren<QWidget*>()) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QAccessibleInterface* frame = accessibleOf(&window());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Vekselspreposisjonene"));
+    for (QWidget* control : window().findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = accessibleOf(control);
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
     }
-    EXPECT_EQ(startButton(window)->accessibleName(), QStringLiteral("Start"));
-    EXPECT_EQ(sluttButton(window)->accessibleName(), QStringLiteral("Slutt"));
-    EXPECT_FALSE(startButton(window)->accessibleDescription().isEmpty());
-    EXPECT_FALSE(sluttButton(window)->accessibleDescription().isEmpty());
-    EXPECT_EQ(lessonLabel(window, Label::lblÜber)->accessibleName(), QStringLiteral("ÜBER"));
+    EXPECT_EQ(accessibleOf(startButton(window()))->role(), QAccessible::Button);
+    EXPECT_EQ(nameOf(startButton(window())), "Start");
+    EXPECT_EQ(nameOf(sluttButton(window())), "Slutt");
+    EXPECT_FALSE(descriptionOf(startButton(window())).empty());
+    EXPECT_FALSE(descriptionOf(sluttButton(window())).empty());
+    EXPECT_EQ(nameOf(lessonLabel(window(), Label::lblÜber)), "ÜBER");
+    EXPECT_EQ(nameOf(lessonLabel(window(), Label::lblPl)), "PL");
+    EXPECT_EQ(accessibleOf(butterfly(window()))->text(QAccessible::Name), QStringLiteral("Sommerfugl"));
 }
 
-TEST_F(AccessibilityTest, AnnouncesEachSentenceAndTheCaseOfLitLabels)
+TEST_F(AccessibilityTest, TheMessageIsANotificationNamedByItsText)
 {
-    FormWindow& window = program.window();
-    for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(accessibleOf(message())->role(), QAccessible::Notification);
+    EXPECT_EQ(nameOf(message()), "Melding") << "at rest it is named by what it is";
+    window().setCaption(Label::lblMelding, "Auf dem Buch liegt ein Ball.");
+    EXPECT_EQ(nameOf(message()), "Auf dem Buch liegt ein Ball.");
+    window().setCaption(Label::lblMelding, "");
+    EXPECT_EQ(nameOf(message()), "Melding");
+}
+
+TEST_F(AccessibilityTest, EachArticleSaysItsCaseAndGender)
+{
+    struct Case {
+        const char* control;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"lblMN", "der, maskulin, Nominativ"}, {"lblFN", "die, feminin, Nominativ"},
+        {"lblNN", "das, neutrum, Nominativ"},  {"lblPN", "die, Plural, Nominativ"},
+        {"lblMA", "den, maskulin, Akkusativ"}, {"lblFA", "die, feminin, Akkusativ"},
+        {"lblNA", "das, neutrum, Akkusativ"},  {"lblPA", "die, Plural, Akkusativ"},
+        {"lblMD", "dem, maskulin, Dativ"},     {"lblFD", "der, feminin, Dativ"},
+        {"lblND", "dem, neutrum, Dativ"},      {"lblPD", "den -n, Plural, Dativ"},
+    };
+    for (const Case& c : cases) {
+        auto* label = window().findChild<QLabel*>(QString::fromLatin1(c.control));
+        ASSERT_NE(label, nullptr) << c.control;
+        EXPECT_EQ(nameOf(label), c.name) << c.control;
+    }
+    // Labels whose names only look alike keep their captions.
+    EXPECT_EQ(nameOf(lessonLabel(window(), Label::lblIn)), "IN");
+    EXPECT_EQ(nameOf(lessonLabel(window(), Label::lblAn)), "AN");
+}
+
+TEST_F(AccessibilityTest, ALitLabelsDescriptionSaysItsCase)
+{
+    for (int tick = 1; tick <= 11; ++tick) // tick 11: the first sentence, in the accusative
         program.flight().tick();
-    events.clear();
+    for (Label label : {Label::lblIn, Label::lblZimmer, Label::lblN, Label::lblMelding})
+        EXPECT_EQ(descriptionOf(lessonLabel(window(), label)), "Akkusativ") << layout::labelName(label);
+    EXPECT_EQ(descriptionOf(lessonLabel(window(), Label::lblAuf)), "");
 
-    program.flight().tick(); // tick 11: the first sentence appears, in the accusative
-    EXPECT_EQ(events, (std::vector<std::string>{"lblMelding name", "lblMelding description", "lblIn description",
-                                                "lblZimmer description", "lblN description"}));
-    const QLabel* message = lessonLabel(window, Label::lblMelding);
-    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(message));
-    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("In( da)s Zimmer kommt ein Schmetterling."));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(lessonLabel(window, Label::lblIn))->text(QAccessible::Description),
-              QStringLiteral("Akkusativ"));
-
-    events.clear();
-    program.flight().tick(); // the same sentence again: nothing new to say
-    EXPECT_TRUE(events.empty());
-
-    for (int i = 13; i < 118; ++i) // ticks 13 to 117
+    for (int tick = 12; tick <= 118; ++tick) // tick 118: emptied
         program.flight().tick();
-    events.clear();
-    program.flight().tick(); // tick 118: cleared
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), "lblMelding name");
-    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Melding"));
-    EXPECT_EQ(lessonLabel(window, Label::lblIn)->accessibleDescription(), QString());
+    EXPECT_EQ(descriptionOf(lessonLabel(window(), Label::lblIn)), "");
+    EXPECT_EQ(descriptionOf(message()), "");
 
-    for (int i = 119; i <= 124; ++i)
+    for (int tick = 119; tick <= 124; ++tick) // tick 124: the second sentence, in the dative
         program.flight().tick();
-    EXPECT_EQ(lessonLabel(window, Label::lblZimmer)->accessibleDescription(), QStringLiteral("Dativ"));
+    EXPECT_EQ(descriptionOf(lessonLabel(window(), Label::lblZimmer)), "Dativ");
+    EXPECT_EQ(descriptionOf(message()), "Dativ");
+}
+
+// Each sentence is shown anew once, after its case is known; the emptying
+// between sentences shows nothing; the farewell is shown. Every showing is
+// what a screen reader presents as a notification.
+TEST_F(AccessibilityTest, TheMessageIsShownAnewOnceForEachSentenceAndTheFarewell)
+{
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    ShowingRecorder recorder(message());
+    for (int tick = 1; tick <= 1530; ++tick) { // the farewell comes at tick 1516
+        program.flight().tick();
+        QCoreApplication::sendPostedEvents();
+    }
+    std::vector<std::string> expected;
+    for (const LessonZone& zone : lessonZones)
+        expected.push_back(std::string(zone.sentence) + " | "
+                           + std::string(zone.colour == clrDativ ? "Dativ" : "Akkusativ"));
+    expected.push_back("Auf Wiedersehen ... | ");
+    EXPECT_EQ(recorder.heard, expected);
+
+    // Start empties the farewell in silence; the first sentence comes again.
+    recorder.heard.clear();
+    QTest::mouseClick(startButton(window()), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_EQ(nameOf(message()), "Melding");
+    for (int tick = 1; tick <= 11; ++tick) {
+        program.flight().tick();
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"In( da)s Zimmer kommt ein Schmetterling. | Akkusativ"}));
 }

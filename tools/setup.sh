@@ -15,6 +15,9 @@ packages=(
     desktop-file-utils appstream            # validating the menu entry and the description
     clang-format git                        # the check of the code's format
     dpkg-dev                                # the Debian package's library dependencies
+    at-spi2-core dbus-daemon                # the desktop's accessibility bus, for the screen-reader test
+    python3-pyatspi gir1.2-atspi-2.0 python3-gi  # that test's client of the bus
+    xdotool                                 # giving the window focus under Xvfb when listening with Orca
 )
 
 missing=()

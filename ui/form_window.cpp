@@ -2,8 +2,9 @@
 #include "form_window.h"
 
 #include "colours.h"
+#include "notification_label.h"
+#include "spoken.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,19 +38,6 @@ Colour fillColour(layout::Fill fill)
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// What a screen reader says of a lit label, since colour alone reaches none.
-QString caseName(Colour colour)
-{
-    if (colour == clrDativ)
-        return QStringLiteral("Dativ");
-    if (colour == clrAkkusativ)
-        return QStringLiteral("Akkusativ");
-    return QString();
-}
-
-// The message box is named by what it says; empty, by what it is.
-QString messageName(const QString& caption) { return caption.isEmpty() ? QStringLiteral("Melding") : caption; }
-
 void paintBackground(QWidget* widget, Colour colour)
 {
     QPalette palette = widget->palette();
@@ -70,6 +58,7 @@ QFont chartFont(layout::FontSize size)
 
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
 {
+    installAccessibleFactories();
     setObjectName(QStringLiteral("frmSommerfugl"));
     setWindowTitle(QStringLiteral("Vekselspreposisjonene"));
     setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
@@ -139,7 +128,12 @@ QPushButton* FormWindow::addButton(const layout::Control& control)
 
 QLabel* FormWindow::addLabel(const layout::Control& control)
 {
-    auto* label = new QLabel(fromUtf8(control.caption), this);
+    QLabel* label = nullptr;
+    if (control.kind == layout::Kind::Message)
+        label = lblMelding_ = new NotificationLabel(fromUtf8(spoken::messageAtRest), this);
+    else
+        label = new QLabel(this);
+    label->setText(fromUtf8(control.caption));
     label->setObjectName(fromUtf8(control.name));
     label->setFont(chartFont(control.font));
     label->setGeometry(placeOf(control));
@@ -150,8 +144,9 @@ QLabel* FormWindow::addLabel(const layout::Control& control)
     label->setMargin(1);
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(control.kind == layout::Kind::Message ? messageName(QString())
-                                                                   : fromUtf8(control.caption));
+    // A label is named by its caption, but an article says which case and gender it is.
+    if (control.kind == layout::Kind::Article)
+        label->setAccessibleName(fromUtf8(spoken::articleName(control.name, control.caption)));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -265,19 +260,29 @@ void FormWindow::setCaption(Label label, std::string_view text)
     QLabel* target = lessonLabels_[labelIndex(label)];
     if (QAnyStringView::equal(target->text(), QUtf8StringView(text.data(), static_cast<qsizetype>(text.size()))))
         return;
-    const QString caption = fromUtf8(text);
-    target->setText(caption);
-    // The label has a name of its own, so the toolkit does not announce the
-    // new text: the program does, so that a screen reader reads each sentence.
-    target->setAccessibleName(label == Label::lblMelding ? messageName(caption) : caption);
-    announce(target, QAccessible::NameChanged);
+    // The label is named by its text, so the toolkit reports the new name.
+    target->setText(fromUtf8(text));
+    if (label == Label::lblMelding)
+        messageChanged();
 }
 
-void FormWindow::announce(QLabel* label, QAccessible::Event change)
+void FormWindow::messageChanged()
 {
-    QAccessibleEvent event(label, change);
-    QAccessible::updateAccessibility(&event); // reaches a screen reader while one listens
-    emit announced(label->objectName(), change);
+    // A sentence is spoken together with its case, which the lesson paints
+    // just after writing the text: the announcement waits for the lesson's
+    // step to finish.
+    if (messageNews_)
+        return;
+    messageNews_ = true;
+    QMetaObject::invokeMethod(this, &FormWindow::announceMessage, Qt::QueuedConnection);
+}
+
+void FormWindow::announceMessage()
+{
+    messageNews_ = false;
+    // Emptying the message between sentences says nothing.
+    if (!lblMelding_->text().isEmpty())
+        lblMelding_->announce();
 }
 
 void FormWindow::setBackColour(Label label, Colour colour)
@@ -286,11 +291,10 @@ void FormWindow::setBackColour(Label label, Colour colour)
     if (target->palette().color(QPalette::Window) == toQColor(colour))
         return;
     paintBackground(target, colour);
-    const QString description = caseName(colour);
-    if (target->accessibleDescription() != description) {
-        target->setAccessibleDescription(description);
-        announce(target, QAccessible::DescriptionChanged);
-    }
+    // What a screen reader says of a lit label, since colour alone reaches none.
+    const QString description = fromUtf8(spoken::caseWord(colour));
+    if (target->accessibleDescription() != description)
+        target->setAccessibleDescription(description); // reported by the toolkit
 }
 
 std::chrono::nanoseconds FormWindow::clockNow() const { return std::chrono::nanoseconds(clock_.nsecsElapsed()); }

@@ -12,7 +12,6 @@
 #include "tick_schedule.h"
 #endif
 
-#include <QAccessible>
 #include <QElapsedTimer>
 
 #include <QImage>
@@ -27,6 +26,8 @@ class QLabel;
 class QPushButton;
 
 namespace sommerfugl {
+
+class NotificationLabel;
 
 class FormWindow final : public QWidget, public FormSurface {
     Q_OBJECT
@@ -56,8 +57,6 @@ signals:
     void startClicked();
     void sluttClicked();
     void timerFired();
-    // A label's accessible name or description changed and was announced.
-    void announced(const QString& control, QAccessible::Event change);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,7 +69,8 @@ private:
     void placeButterfly();
     void onTimer();
     void matchPicturesToScreen();
-    void announce(QLabel* label, QAccessible::Event change);
+    void messageChanged();
+    void announceMessage();
     void armTimer();
 
     QImage scene_;
@@ -85,6 +85,8 @@ private:
     std::array<QLabel*, labelCount> lessonLabels_{};
     std::vector<QPushButton*> buttons_; // Start, then Slutt
     QLabel* imgFly_ = nullptr;
+    NotificationLabel* lblMelding_ = nullptr;
+    bool messageNews_ = false; // a new text awaits its announcement
     float imageLeft_ = 120.0f;
     float imageTop_ = 120.0f;
     QTimer* tmrFly_ = nullptr;

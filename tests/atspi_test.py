@@ -1,0 +1,230 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader meets over the desktop's accessibility bus (AT-SPI).
+
+Starts the program with the toolkit's bridge on and checks, as a client of
+the bus: the tree (a frame named by the window's title, the buttons, the
+message as a notification, the articles with case and gender); that the
+first sentence comes as exactly one notification, with its case, before its
+zone ends; that every change of a name or description comes once; that the
+emptying between sentences says nothing; that Start and Slutt work through
+their "Press" action; and that Slutt ends the program with status 0.
+
+Run by atspi_test.sh, which gives it a virtual display and a session bus.
+Usage: atspi_test.py path/to/sommerfugl
+"""
+
+import os
+import subprocess
+import sys
+import time
+from collections import namedtuple
+
+import pyatspi
+from gi.repository import GLib
+
+TITLE = "Vekselspreposisjonene"
+AT_REST = "Melding"
+FIRST = "In( da)s Zimmer kommt ein Schmetterling."
+ARTICLES = [
+    "der, maskulin, Nominativ", "die, feminin, Nominativ", "das, neutrum, Nominativ", "die, Plural, Nominativ",
+    "den, maskulin, Akkusativ", "die, feminin, Akkusativ", "das, neutrum, Akkusativ", "die, Plural, Akkusativ",
+    "dem, maskulin, Dativ", "der, feminin, Dativ", "dem, neutrum, Dativ", "den -n, Plural, Dativ",
+]
+# The labels that the first sentence lights, by name.
+FIRST_LIT = ["IN", "Zimmer", "N"]
+
+SHOWING = "object:state-changed:showing"
+NAME = "object:property-change:accessible-name"
+DESCRIPTION = "object:property-change:accessible-description"
+
+# Limits for waiting only: far beyond the lesson's own pace, reached only by a fault.
+LIMIT_APPEAR = 15.0
+LIMIT_ZONE = 40.0
+LIMIT_STEP = 15.0
+
+Event = namedtuple("Event", "time kind role name description detail")
+
+events = []
+failures = []
+program = None
+started = 0.0
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def on_event(event):
+    try:
+        source = event.source
+        if source.getApplication().name != "sommerfugl":
+            return
+        events.append(Event(time.monotonic() - started, event.type, source.getRoleName(), source.name,
+                            source.description, event.detail1))
+    except Exception:  # the object went away with the program
+        pass
+
+
+def notifications_shown(since=0):
+    return [e for e in events[since:] if e.kind == SHOWING and e.role == "notification" and e.detail == 1]
+
+
+def changes(kind, role, name=None, since=0):
+    return [e for e in events[since:]
+            if e.kind == kind and e.role == role and (name is None or e.name == name)]
+
+
+def find_application():
+    """The program once its window is on the desktop with its controls."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "sommerfugl" and app.childCount >= 1:
+            window = app.getChildAtIndex(0)
+            if window is not None and any(node.name == "Slutt" for node in descendants(window)):
+                return app
+    return None
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(frame, role, name):
+    for node in descendants(frame):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for i, name in enumerate(names):
+        if name.lower() == "press":
+            action.doAction(i)
+            return True
+    failures.append("%s offers no Press action, only %s" % (button.name, names))
+    return False
+
+
+def wait_for(condition, what, limit):
+    """Yields until condition() is true; a failure after limit seconds."""
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("gave up waiting for " + what)
+        yield
+
+
+def check_tree(app):
+    check(app.childCount >= 1, "the program has no window on the accessibility desktop")
+    frame = app.getChildAtIndex(0)
+    check(frame.getRoleName() == "frame", "the window is a %s, not a frame" % frame.getRoleName())
+    check(frame.name == TITLE, "the window is named %r, not by its title" % frame.name)
+    nodes = list(descendants(frame))
+    unnamed = [n.getRoleName() for n in nodes if not n.name]
+    check(not unnamed, "controls without a name: %s" % unnamed)
+    for role, name in [("push button", "Start"), ("push button", "Slutt"), ("notification", AT_REST),
+                       ("label", "ÜBER"), ("label", "Zimmer")] + [("label", a) for a in ARTICLES]:
+        check(find(frame, role, name) is not None, "no %s named %r" % (role, name))
+    for name in ("Start", "Slutt"):
+        button = find(frame, "push button", name)
+        if button is not None:
+            check(button.description, "the button %s has no description" % name)
+    return frame
+
+
+def scenario():
+    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR)
+    frame = check_tree(app)
+
+    # The first sentence's zone: from the start until the message empties.
+    yield from wait_for(lambda: notifications_shown(), "the first sentence", LIMIT_ZONE)
+    yield from wait_for(lambda: changes(NAME, "notification", AT_REST), "the end of the first zone", LIMIT_ZONE)
+    zone_end = len(events)
+    shown = notifications_shown()
+    if check(len(shown) == 1, "the first zone brought %d notifications, not one: %s" % (len(shown), shown)):
+        check(shown[0].name == FIRST, "the first notification said %r" % shown[0].name)
+        check(shown[0].description == "Akkusativ",
+              "the first sentence came with the case %r, not Akkusativ" % shown[0].description)
+    # One event per change: the sentence, then its emptying.
+    check([e.name for e in changes(NAME, "notification")] == [FIRST, AT_REST],
+          "name changes of the message: %s" % changes(NAME, "notification"))
+    check([e.description for e in changes(DESCRIPTION, "notification")] == ["Akkusativ", ""],
+          "description changes of the message: %s" % changes(DESCRIPTION, "notification"))
+    for name in FIRST_LIT:
+        check([e.description for e in changes(DESCRIPTION, "label", name)] == ["Akkusativ", ""],
+              "description changes of %s: %s" % (name, changes(DESCRIPTION, "label", name)))
+
+    # Start through its action: the flight begins again, so the next
+    # notification is the first sentence again, once, and not the second.
+    before_start = len(events)
+    check(not notifications_shown(zone_end), "the emptying was announced")
+    press(find(frame, "push button", "Start"))
+    yield from wait_for(lambda: notifications_shown(before_start), "a notification after Start", LIMIT_STEP)
+    settle = time.monotonic() + 0.5
+    yield from wait_for(lambda: time.monotonic() > settle, "a moment", 1.0)
+    again = notifications_shown(before_start)
+    check([(e.name, e.description) for e in again] == [(FIRST, "Akkusativ")],
+          "after Start the notifications were %s" % again)
+
+    # Slutt through its action ends the program, with status 0.
+    press(find(frame, "push button", "Slutt"))
+    yield from wait_for(lambda: program.poll() is not None, "the program to end after Slutt", LIMIT_STEP)
+    check(program.returncode == 0, "the program ended with status %s" % program.returncode)
+
+
+def main():
+    global program, started
+    if len(sys.argv) != 2:
+        sys.exit("usage: atspi_test.py path/to/sommerfugl")
+    for kind in (SHOWING, NAME, DESCRIPTION):
+        pyatspi.Registry.registerEventListener(on_event, kind)
+
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_QPA_PLATFORM", None)  # the bridge needs the real X11 platform
+    started = time.monotonic()
+    program = subprocess.Popen([sys.argv[1]], env=env)
+
+    steps = scenario()
+
+    def advance():
+        try:
+            next(steps)
+            return True
+        except StopIteration:
+            pass
+        except AssertionError as error:
+            failures.append(str(error))
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.timeout_add(50, advance)
+    pyatspi.Registry.start()
+
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+    print("heard from the program (seconds after its start):")
+    for e in events:
+        print("  %6.2f %s %s %r %r %s" % (e.time, e.kind.split(":")[-1], e.role, e.name, e.description, e.detail))
+    print("took %.1f s" % (time.monotonic() - started))
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

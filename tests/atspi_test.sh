@@ -1,0 +1,21 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs atspi_test.py against the program on a virtual display of its own, in
+# a session bus of its own with the desktop's accessibility bus, as a screen
+# reader would meet it. Skips (status 77) only where the stack is missing.
+# Usage: atspi_test.sh path/to/sommerfugl
+missing=""
+for command in xvfb-run dbus-run-session; do
+    command -v "$command" >/dev/null 2>&1 || missing="$missing $command"
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] || missing="$missing at-spi-bus-launcher"
+# Debian's own interpreter: another python3 earlier on PATH may lack the bindings.
+if [ ! -x /usr/bin/python3 ] || ! /usr/bin/python3 -c 'import pyatspi' >/dev/null 2>&1; then
+    missing="$missing pyatspi"
+fi
+if [ -n "$missing" ]; then
+    echo "SKIPPED: the accessibility stack is missing:$missing (tools/setup.sh installs it)"
+    exit 77
+fi
+exec xvfb-run -a -s "-screen 0 1024x768x24" \
+    dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/atspi_test.py" "$@"

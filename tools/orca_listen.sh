@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Listens to the program with Orca, the desktop's screen reader, and prints
+# what Orca spoke: a virtual display and a session bus of its own, Orca's
+# speech going to libao's null driver, its debug log kept line by line.
+# Never started with --replace (that ends every Orca of the user); only the
+# processes started here are ended, by their ids.
+# Usage: tools/orca_listen.sh path/to/sommerfugl [seconds to listen, 25]
+set -euo pipefail
+
+if [ -z "${ORCA_LISTEN_INSIDE:-}" ]; then
+    exec env ORCA_LISTEN_INSIDE=1 xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@"
+fi
+
+program=$(realpath "$1")
+seconds=${2:-25}
+work=$(mktemp -d /tmp/orca-listen.XXXXXX)
+cd "$work"
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data \
+       XDG_CACHE_HOME=$work/cache
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/orca"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Speech to nowhere: speech-dispatcher plays through libao, libao to its null driver.
+cp -r /etc/speech-dispatcher "$XDG_CONFIG_HOME/"
+sed -i '/AudioOutputMethod/d' "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+echo 'AudioOutputMethod "libao"' >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+echo 'default_driver=null' >"$HOME/.libao"
+
+# Orca's hang watchdog may end it with SIGKILL: the debug log is opened
+# line-buffered so that nothing it wrote is lost.
+log=$work/orca-debug.log
+cat >"$work/orca_line_buffered.py" <<'PY'
+import builtins, runpy, sys
+log = sys.argv[1]
+real_open = builtins.open
+def line_buffered(file, mode="r", *args, **kwargs):
+    if file == log and "w" in mode:
+        return real_open(file, mode, 1)
+    return real_open(file, mode, *args, **kwargs)
+builtins.open = line_buffered
+sys.argv = ["/usr/bin/orca"] + sys.argv[2:]
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+PY
+/usr/bin/python3 "$work/orca_line_buffered.py" "$log" -u "$work/orca" --debug-file="$log" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+for _ in $(seq 100); do
+    grep -q "Orca is running\|ORCA: Orca.main\|Loading Orca" "$log" 2>/dev/null && break
+    sleep 0.1
+done
+sleep 3
+
+echo "program started at $(date +%T.%N | cut -c1-15)"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>&1 &
+program_pid=$!
+# With no window manager the window would never be active.
+xdotool search --sync --name Vekselspreposisjonene windowfocus --sync >/dev/null 2>&1 || true
+sleep "$seconds"
+
+# Ends one process started here: asked first, forced after five seconds.
+stop() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+stop "$program_pid"
+stop "$orca_pid"
+pidfile=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
+if [ -f "$pidfile" ]; then
+    stop "$(cat "$pidfile")"
+fi
+
+echo "what Orca spoke (log: $log):"
+grep -a "SPEECH OUTPUT" "$log" || echo "(nothing)"
