@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Puts the page together as one file: the shell, its style, the page's
+// script and the compiled program (with its WebAssembly inside), and a
+// Content-Security-Policy that allows exactly this script and this style
+// by their hashes and nothing from anywhere else.
+//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT
+import {createHash} from 'node:crypto';
+import {readFileSync, writeFileSync} from 'node:fs';
+
+const [shellPath, stylePath, pagePath, programPath, outputPath] = process.argv.slice(2);
+if (!outputPath) {
+    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT');
+    process.exit(2);
+}
+const read = (path) => readFileSync(path, 'utf8');
+const style = read(stylePath);
+const script = `${read(pagePath)}\n${read(programPath)}`;
+for (const [what, text, closing] of [['style', style, '</style'], ['script', script, '</script']]) {
+    if (text.toLowerCase().includes(closing)) {
+        console.error(`assemble: the ${what} contains ${closing} and cannot be inlined`);
+        process.exit(1);
+    }
+}
+const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const policy = [
+    "default-src 'none'",
+    `script-src ${hash(script)} 'wasm-unsafe-eval'`,
+    `style-src ${hash(style)}`,
+    'img-src data: blob:',
+    "base-uri 'none'",
+    "form-action 'none'",
+].join('; ');
+
+const parts = {'@CSP@': policy, '@STYLE@': style, '@SCRIPT@': script};
+const shell = read(shellPath);
+for (const key of Object.keys(parts)) {
+    if (shell.split(key).length !== 2) {
+        console.error(`assemble: the shell must hold ${key} exactly once`);
+        process.exit(1);
+    }
+}
+writeFileSync(outputPath, shell.replace(/@CSP@|@STYLE@|@SCRIPT@/g, (key) => parts[key]));

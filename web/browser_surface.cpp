@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "browser_surface.h"
+
+#include "colours.h"
+#include "controls.h"
+#include "drawings.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+// ---- The page's side (page.js defines `page`).
+
+EM_JS(void, js_addControl,
+      (int kind, const char* name, int nameLength, const char* caption, int captionLength, int left, int top,
+       int width, int height, int fontPixels, int boxed, int centred, int fill, int german, int lesson),
+      {
+          page.addControl(kind, UTF8ToString(name, nameLength), UTF8ToString(caption, captionLength), left, top,
+                          width, height, fontPixels, boxed, centred, fill, german, lesson);
+      });
+EM_JS(void, js_putPicture, (int which, int width, int height, const std::uint8_t* rgba),
+      { page.putPicture(which, width, height, HEAPU8.subarray(rgba, rgba + width * height * 4)); });
+EM_JS(void, js_scrollToTop, (), { page.scrollToTop(); });
+EM_JS(void, js_moveButterfly, (int left, int top), { page.moveButterfly(left, top); });
+EM_JS(void, js_showFrame, (int frame), { page.showFrame(frame); });
+EM_JS(void, js_setColour, (int lesson, int colour), { page.setColour(lesson, colour); });
+EM_JS(void, js_setMessage, (const char* text, int length, int colour),
+      { page.setMessage(UTF8ToString(text, length), colour); });
+EM_JS(void, js_end, (), { page.end(); });
+
+namespace sommerfugl::web {
+
+namespace {
+
+Colour fillColour(layout::Fill fill)
+{
+    switch (fill) {
+    case layout::Fill::Akkusativ: return clrAkkusativ;
+    case layout::Fill::Dativ: return clrDativ;
+    case layout::Fill::Nominativ: return clrNominativ;
+    case layout::Fill::Neutral: break;
+    }
+    return clrNeutral;
+}
+
+// The chart's German words and the message's sentences are read in German;
+// the rest of the window (buttons, case and gender headings) in Norwegian.
+bool isGerman(layout::Kind kind)
+{
+    using enum layout::Kind;
+    return kind == Message || kind == Preposition || kind == Article || kind == Noun;
+}
+
+int length(std::string_view text) { return static_cast<int>(text.size()); }
+
+void putPicture(int which, const pictures::Canvas& canvas)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(canvas.width() * canvas.height()) * 4);
+    std::size_t at = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const pictures::Rgb p = canvas.pixel(x, y);
+            rgba[at++] = static_cast<std::uint8_t>(p.r);
+            rgba[at++] = static_cast<std::uint8_t>(p.g);
+            rgba[at++] = static_cast<std::uint8_t>(p.b);
+            rgba[at++] = 255;
+        }
+    js_putPicture(which, canvas.width(), canvas.height(), rgba.data());
+}
+
+double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<double, std::milli>(time).count(); }
+
+} // namespace
+
+BrowserSurface::BrowserSurface()
+{
+    putPicture(0, pictures::drawScene());
+    for (int frame = 1; frame <= 4; ++frame)
+        putPicture(frame, pictures::drawFrame(frame));
+
+    for (const layout::Control& control : layout::controls) {
+        const layout::PixelRect place = layout::pixelRect(control);
+        const Colour fill = fillColour(control.fill);
+        js_addControl(static_cast<int>(control.kind), control.name.data(), length(control.name),
+                      control.caption.data(), length(control.caption), place.left, place.top, place.width(),
+                      place.height(), static_cast<int>(control.font), control.edge == layout::Edge::Box,
+                      control.align == layout::Align::Centre, static_cast<int>(fill), isGerman(control.kind),
+                      control.lesson ? static_cast<int>(labelIndex(*control.lesson)) : -1);
+        if (control.lesson)
+            colours_[labelIndex(*control.lesson)] = fill;
+        if (control.kind == layout::Kind::Butterfly) {
+            imageLeft_ = static_cast<float>(control.left);
+            imageTop_ = static_cast<float>(control.top);
+        }
+    }
+    placeButterfly();
+}
+
+void BrowserSurface::setWindowTop(int) { js_scrollToTop(); }
+
+void BrowserSurface::placeButterfly()
+{
+    const int left = layout::pixelEdge(imageLeft_);
+    const int top = layout::pixelEdge(imageTop_);
+    if (left == shownLeft_ && top == shownTop_)
+        return;
+    shownLeft_ = left;
+    shownTop_ = top;
+    js_moveButterfly(left, top);
+}
+
+void BrowserSurface::setImageLeft(float twips)
+{
+    imageLeft_ = twips;
+    placeButterfly();
+}
+
+void BrowserSurface::setImageTop(float twips)
+{
+    imageTop_ = twips;
+    placeButterfly();
+}
+
+void BrowserSurface::showFrame(Frame frame)
+{
+    const int number = static_cast<int>(frame);
+    if (number == frame_)
+        return;
+    frame_ = number;
+    js_showFrame(number);
+}
+
+void BrowserSurface::setCaption(Label label, std::string_view text)
+{
+    // Of the labels the lesson writes, only the message box changes its caption.
+    if (label != Label::lblMelding || text == message_)
+        return;
+    message_.assign(text);
+    messageDirty_ = true;
+}
+
+void BrowserSurface::setBackColour(Label label, Colour colour)
+{
+    Colour& shown = colours_[labelIndex(label)];
+    if (shown == colour)
+        return;
+    shown = colour;
+    js_setColour(static_cast<int>(labelIndex(label)), static_cast<int>(colour));
+    if (label == Label::lblMelding)
+        messageDirty_ = true; // the case that the message is spoken with
+}
+
+void BrowserSurface::flushMessage()
+{
+    if (!messageDirty_)
+        return;
+    messageDirty_ = false;
+    js_setMessage(message_.data(), length(message_), static_cast<int>(colours_[labelIndex(Label::lblMelding)]));
+}
+
+void BrowserSurface::setTimerInterval(int milliseconds)
+{
+    const TickSchedule::Period period(milliseconds);
+    if (inTick_) {
+        // A tick changed the pace: it holds from the tick after this one.
+        schedule_.setPeriod(period);
+        return;
+    }
+    // Start: the schedule begins again from now.
+    schedule_.start(now_, period);
+}
+
+void BrowserSurface::endProgram()
+{
+    schedule_.stop();
+    ended_ = true;
+    js_end();
+}
+
+void BrowserSurface::beginTick()
+{
+    schedule_.fired(now_);
+    inTick_ = true;
+}
+
+double BrowserSurface::endTick()
+{
+    inTick_ = false;
+    if (!schedule_.running())
+        return -1;
+    schedule_.ticked();
+    return toMilliseconds(schedule_.due());
+}
+
+double BrowserSurface::nextDue() const { return schedule_.running() ? toMilliseconds(schedule_.due()) : -1; }
+
+} // namespace sommerfugl::web

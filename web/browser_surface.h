@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window operations carried out on the page: the butterfly, the
+// message box and the chart are elements of the document, the timer is the
+// page's own setTimeout on absolute deadlines. The calls into the page are
+// small functions of its script (page.js).
+#pragma once
+
+#include "form_surface.h"
+#include "tick_schedule.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace sommerfugl::web {
+
+class BrowserSurface final : public FormSurface {
+public:
+    // Builds the page's controls from the table of controls and draws the
+    // room and the four frames into it.
+    BrowserSurface();
+
+    void setWindowTop(int twips) override;
+    void setImageLeft(float twips) override;
+    void setImageTop(float twips) override;
+    void showFrame(Frame frame) override;
+    void setCaption(Label label, std::string_view text) override;
+    void setBackColour(Label label, Colour colour) override;
+    void setTimerInterval(int milliseconds) override;
+    void endProgram() override;
+
+    // The time the current event arrived, on the page's monotonic clock.
+    void setNow(TickSchedule::Time now) { now_ = now; }
+    // A timer event: ticks run between these two. Returns the deadline of
+    // the next tick in milliseconds, or a negative value when none is due.
+    void beginTick();
+    double endTick();
+    // After Start: when the first tick is due (negative: none).
+    double nextDue() const;
+    // The message box as the page speaks it: written once per event, so that
+    // a screen reader hears a sentence and its case once.
+    void flushMessage();
+    bool ended() const { return ended_; }
+
+private:
+    void placeButterfly();
+
+    TickSchedule schedule_;
+    TickSchedule::Time now_{};
+    bool inTick_ = false;
+    bool ended_ = false;
+    float imageLeft_ = 0;
+    float imageTop_ = 0;
+    int shownLeft_ = -1'000'000'000;
+    int shownTop_ = -1'000'000'000;
+    int frame_ = 0;
+    std::array<Colour, labelCount> colours_{};
+    std::string message_;
+    bool messageDirty_ = false;
+};
+
+} // namespace sommerfugl::web

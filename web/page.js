@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's side of the window: builds the controls the program asks for,
+// carries out its window operations, fits the window to the screen and
+// runs the flight's timer on absolute deadlines of performance.now().
+'use strict';
+
+const page = (() => {
+    const form = document.getElementById('frmSommerfugl');
+    const fitBox = document.getElementById('fit');
+    const clientWidth = 792;
+    const clientHeight = 506;
+    // Control kinds, in the order of the table of controls.
+    const kinds = ['start', 'end', 'message', 'preposition', 'caseHeading', 'article', 'genderHeading', 'noun', 'butterfly'];
+    const pictures = [];  // 0: the room; 1 to 4: the butterfly's frames (hidden)
+    const lessonLabels = []; // by the lesson's label number
+    let butterfly = null;
+    let butterflyContext = null;
+    let message = null;
+    let timer = 0;
+    let ended = false;
+
+    const rgb = (colour) => `rgb(${colour & 255},${(colour >> 8) & 255},${(colour >> 16) & 255})`;
+    // The case a colour stands for, as the chart's key names it.
+    const caseOf = (colour) => ({0xC0FFC0: 'Dativ', 0xC0C0FF: 'Akkusativ'})[colour] || '';
+
+    function markCase(element, colour) {
+        const name = caseOf(colour);
+        if (name) element.dataset.case = name.toLowerCase();
+        else delete element.dataset.case;
+    }
+
+    function place(element, left, top, width, height) {
+        element.style.left = `${left}px`;
+        element.style.top = `${top}px`;
+        element.style.width = `${width}px`;
+        element.style.height = `${height}px`;
+    }
+
+    function addControl(kindNumber, name, caption, left, top, width, height, fontPixels, boxed, centred, fill,
+                        german, lesson) {
+        const kind = kinds[kindNumber];
+        let element;
+        if (kind === 'start' || kind === 'end') {
+            element = document.createElement('button');
+            element.type = 'button';
+            element.textContent = caption;
+            element.addEventListener('click', kind === 'start' ? start : slutt);
+        } else if (kind === 'butterfly') {
+            element = document.createElement('canvas');
+            element.setAttribute('role', 'img');
+            element.setAttribute('aria-label', 'Sommerfugl');
+            element.hidden = true; // no picture until the first tick
+            butterfly = element;
+            butterflyContext = element.getContext('2d');
+            element.style.left = `${left}px`;
+            element.style.top = `${top}px`;
+        } else {
+            element = document.createElement('div');
+            element.className = 'label';
+            element.textContent = caption;
+            element.style.backgroundColor = rgb(fill);
+            markCase(element, fill);
+            if (kind === 'message') {
+                element.setAttribute('role', 'status');
+                message = element;
+            }
+        }
+        element.id = name;
+        element.classList.add(kind);
+        if (kind !== 'butterfly') {
+            place(element, left, top, width, height);
+            element.style.fontSize = `${fontPixels}px`;
+        }
+        if (boxed) element.classList.add('box');
+        if (centred) element.classList.add('centre');
+        if (german && kind !== 'message') element.lang = 'de';
+        if (lesson >= 0) lessonLabels[lesson] = element;
+        form.appendChild(element);
+    }
+
+    function putPicture(which, width, height, rgba) {
+        const canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+        if (which === 0) {
+            canvas.id = 'room';
+            canvas.setAttribute('role', 'img');
+            canvas.setAttribute('aria-label', 'Et rom med vindu, to bilder, lampe, bord, bok, ball, vase og stol');
+        } else {
+            canvas.id = `imgFly${which}`;
+            canvas.hidden = true;
+        }
+        pictures[which] = canvas;
+        form.appendChild(canvas);
+    }
+
+    function moveButterfly(left, top) {
+        butterfly.style.left = `${left}px`;
+        butterfly.style.top = `${top}px`;
+    }
+
+    function showFrame(frame) {
+        const picture = pictures[frame];
+        if (butterfly.width !== picture.width) butterfly.width = picture.width;
+        if (butterfly.height !== picture.height) butterfly.height = picture.height;
+        butterflyContext.drawImage(picture, 0, 0);
+        butterfly.hidden = false;
+    }
+
+    function setColour(lesson, colour) {
+        const label = lessonLabels[lesson];
+        label.style.backgroundColor = rgb(colour);
+        markCase(label, colour);
+    }
+
+    // The message box is a live region: the sentence and its case go in with
+    // one change, so that a screen reader says them once.
+    function setMessage(text, colour) {
+        const parts = [];
+        if (text) {
+            const sentence = document.createElement('span');
+            sentence.lang = 'de';
+            sentence.textContent = text;
+            parts.push(sentence);
+            const name = caseOf(colour);
+            if (name) {
+                const spoken = document.createElement('span');
+                spoken.className = 'spoken';
+                spoken.textContent = ` (${name})`;
+                parts.push(spoken);
+            }
+        }
+        message.replaceChildren(...parts);
+    }
+
+    // The window is moved to the top edge of the screen: the page scrolls to its top.
+    function scrollToTop() {
+        window.scrollTo(0, 0);
+    }
+
+    // ---- The timer: each tick on its own absolute deadline.
+
+    function arm(due) {
+        clearTimeout(timer);
+        timer = 0;
+        if (ended || !(due >= 0)) return;
+        // Whole milliseconds, rounded up: the tick never comes before it is due.
+        timer = setTimeout(fire, Math.max(0, Math.ceil(due - performance.now())));
+    }
+
+    function fire() {
+        timer = 0;
+        arm(Module._sommerfugl_timer(performance.now()));
+    }
+
+    function start() {
+        if (!ended) arm(Module._sommerfugl_start(performance.now()));
+    }
+
+    function slutt() {
+        if (!ended) Module._sommerfugl_slutt();
+    }
+
+    // The program ends: the timer stops for good and the window closes; where
+    // the browser keeps it open, one line is left in its place.
+    function end() {
+        ended = true;
+        clearTimeout(timer);
+        timer = 0;
+        window.removeEventListener('resize', fit);
+        window.close();
+        const line = document.createElement('p');
+        line.id = 'avsluttet';
+        line.tabIndex = -1;
+        line.textContent = 'Programmet er avsluttet.';
+        document.body.replaceChildren(line);
+        line.focus();
+    }
+
+    // ---- Fitting the window to the screen, keeping its proportions.
+
+    function fit() {
+        const width = document.documentElement.clientWidth || window.innerWidth;
+        const height = document.documentElement.clientHeight || window.innerHeight;
+        const ratio = window.devicePixelRatio || 1;
+        let scale = Math.min(width / clientWidth, height / clientHeight);
+        // Whole device pixels for every picture pixel keep the pictures even,
+        // where that costs no more than a sixth of the size.
+        const devicePixels = scale * ratio;
+        const whole = Math.floor(devicePixels);
+        if (whole >= 1 && whole / devicePixels >= 5 / 6) scale = whole / ratio;
+        const snap = (value) => Math.floor(value * ratio) / ratio;
+        const shownWidth = snap(clientWidth * scale);
+        const shownHeight = snap(clientHeight * scale);
+        fitBox.style.width = `${shownWidth}px`;
+        fitBox.style.height = `${shownHeight}px`;
+        fitBox.style.left = `${snap((width - shownWidth) / 2)}px`;
+        fitBox.style.top = `${snap((height - shownHeight) / 2)}px`;
+        form.style.transform = scale === 1 ? '' : `scale(${scale})`;
+    }
+
+    function load() {
+        window.addEventListener('resize', fit);
+        fit();
+        arm(Module._sommerfugl_load(performance.now()));
+    }
+
+    return {addControl, putPicture, moveButterfly, showFrame, setColour, setMessage, scrollToTop, end, load};
+})();
+
+var Module = {onRuntimeInitialized: page.load};

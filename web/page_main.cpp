@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser edition's program: one page, the flight that drives it, and
+// the page's events (load, Start, Slutt, the timer) handed to the flight.
+// The page's script calls these functions with the time of each event from
+// performance.now(), and arms its timer for the deadline they return.
+#include "browser_surface.h"
+#include "flight.h"
+#include "random_source.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using sommerfugl::TickSchedule;
+
+struct Program {
+    sommerfugl::web::BrowserSurface surface;
+    sommerfugl::UnseededRandom random;
+    sommerfugl::Flight flight{surface, random};
+    long ticks = 0; // since the last Start
+};
+
+Program* program = nullptr;
+
+TickSchedule::Time atTime(double milliseconds)
+{
+    return std::chrono::duration_cast<TickSchedule::Time>(std::chrono::duration<double, std::milli>(milliseconds));
+}
+
+bool running() { return program != nullptr && !program->surface.ended(); }
+
+} // namespace
+
+extern "C" {
+
+// The load event: builds the page and puts it into its starting state.
+// Returns when the first tick is due (milliseconds on the page's clock).
+EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
+{
+    if (program != nullptr)
+        return -1;
+    program = new Program; // lives as long as the page
+    program->surface.setNow(atTime(now));
+    program->flight.restart();
+    program->surface.flushMessage();
+    return program->surface.nextDue();
+}
+
+EMSCRIPTEN_KEEPALIVE double sommerfugl_start(double now)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->flight.restart();
+    program->ticks = 0;
+    program->surface.flushMessage();
+    return program->surface.nextDue();
+}
+
+EMSCRIPTEN_KEEPALIVE void sommerfugl_slutt()
+{
+    if (running())
+        program->flight.quit();
+}
+
+// The timer has fired: runs the tick that is due and returns when the next
+// one is, or a negative value when the timer has stopped.
+EMSCRIPTEN_KEEPALIVE double sommerfugl_timer(double now)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->surface.beginTick();
+    program->flight.tick();
+    ++program->ticks;
+    program->surface.flushMessage();
+    return program->surface.endTick();
+}
+
+// For the page's tests and benchmarks: the deadline of the next tick, and
+// how many ticks have run since the last Start.
+EMSCRIPTEN_KEEPALIVE double sommerfugl_due() { return running() ? program->surface.nextDue() : -1; }
+EMSCRIPTEN_KEEPALIVE double sommerfugl_ticks() { return program != nullptr ? static_cast<double>(program->ticks) : 0; }
+
+} // extern "C"
