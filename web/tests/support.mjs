@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the browser edition's tests share: where the built files are, the
+// system's Chromium driven by puppeteer-core, Chromium's virtual time, and
+// the desktop's trace to hold the page to.
+import {execFileSync} from 'node:child_process';
+import {existsSync} from 'node:fs';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const fromEnv = (name, fallback) => path.resolve(root, process.env[name] || fallback);
+
+export const paths = {
+    page: fromEnv('SOMMERFUGL_PAGE', 'build-web/sommerfugl.html'),
+    nodeTrace: fromEnv('SOMMERFUGL_NODE_TRACE', 'build-web/sommerfugl-trace.js'),
+    nativeTrace: fromEnv('SOMMERFUGL_NATIVE_TRACE', 'build/tools/sommerfugl-trace'),
+    windowGrab: fromEnv('SOMMERFUGL_WINDOW_GRAB', 'build/tools/sommerfugl-window-grab'),
+    chromium: process.env.CHROMIUM || '/usr/bin/chromium',
+};
+export const pageUrl = pathToFileURL(paths.page).href;
+
+export function requireFile(file) {
+    if (!existsSync(file)) throw new Error(`missing ${file}: build it first (make build web)`);
+    return file;
+}
+
+export async function launch() {
+    return puppeteer.launch({
+        executablePath: requireFile(paths.chromium),
+        headless: true,
+        args: [
+            // As root Chromium runs only without its sandbox.
+            ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+            '--disable-gpu',
+        ],
+    });
+}
+
+// ---- The desktop's trace: one row per tick, as the tests read it.
+
+export function nativeTraceText(ticks) {
+    return execFileSync(requireFile(paths.nativeTrace), [String(ticks)], {maxBuffer: 1 << 30});
+}
+
+export function traceRows(text) {
+    const [header, ...lines] = text.toString('utf8').trimEnd().split('\n');
+    const names = header.split('\t');
+    return lines.map((line) => {
+        const cells = line.split('\t');
+        const row = Object.fromEntries(names.map((name, i) => [name, cells[i]]));
+        return {
+            tick: Number(row.tick), ms: Number(row.ms), left: Number(row.left), top: Number(row.top),
+            frame: Number(row.frame), interval: Number(row.interval), message: row.message,
+            messageColour: row.message_colour,
+            lit: row.lit ? Object.fromEntries(row.lit.split(',').map((pair) => pair.split('='))) : {},
+        };
+    });
+}
+
+// The window's rounding of twips to pixels, edge by edge.
+export function pixelEdge(twips) {
+    const pixels = twips / 15;
+    return Math.trunc(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
+}
+
+export const neutral = 'C0FFFF';
+export const caseOfColour = {C0FFC0: 'Dativ', C0C0FF: 'Akkusativ'};
+
+// The 23 chart labels that light up.
+export const chartLabels = [
+    'lblAn', 'lblAuf', 'lblHinter', 'lblIn', 'lblNeben', 'lblÜber', 'lblUnter', 'lblVor', 'lblZwischen',
+    'lblM', 'lblF', 'lblN', 'lblPl',
+    'lblBall', 'lblStuhl', 'lblTisch', 'lblDecke', 'lblVase', 'lblWand', 'lblBuch', 'lblFenster', 'lblZimmer',
+    'lblBilder',
+];
+
+// ---- A page on Chromium's virtual time, which stands still until a test
+// lets it run: minutes of flight take seconds, and each tick comes exactly
+// at its deadline.
+
+export class FlightPage {
+    static async open(browser, {width = 792, height = 506, before} = {}) {
+        const page = await browser.newPage();
+        await page.setViewport({width, height, deviceScaleFactor: 1});
+        const cdp = await page.createCDPSession();
+        const flight = new FlightPage(page, cdp);
+        if (before) await before(page);
+        // Loading needs a little virtual time; the program starts
+        // synchronously in it, and the clock then stands still.
+        await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
+        const loaded = page.goto(pageUrl, {waitUntil: 'load'});
+        await flight.advance(10);
+        await loaded;
+        await flight.restarted();
+        return flight;
+    }
+
+    constructor(page, cdp) {
+        this.page = page;
+        this.cdp = cdp;
+    }
+
+    // Time zero of the flight: one period before the first tick is due.
+    async restarted() {
+        const due = await this.page.evaluate(() => Module._sommerfugl_due());
+        if (!(due >= 0)) throw new Error('the page has no tick due after its start');
+        this.zero = due - 150;
+    }
+
+    now() {
+        return this.page.evaluate(() => performance.now());
+    }
+
+    async advance(milliseconds) {
+        if (milliseconds <= 0) return;
+        const expired = new Promise((resolve) => this.cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
+        await this.cdp.send('Emulation.setVirtualTimePolicy', {policy: 'advance', budget: milliseconds});
+        await expired;
+    }
+
+    // Runs the flight on to just after the tick of the given trace row:
+    // halfway to the next tick at the shortest period.
+    async runTo(row) {
+        await this.advance(this.zero + row.ms + 75 - (await this.now()));
+    }
+
+    // A click with the mouse in the middle of a control, as a user clicks.
+    // (Puppeteer's own click waits for animation frames, which do not come
+    // while virtual time stands still.)
+    async click(id) {
+        const [x, y] = await this.page.evaluate((name) => {
+            const box = document.getElementById(name).getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2];
+        }, id);
+        await this.page.mouse.click(x, y);
+    }
+
+    ticks() {
+        return this.page.evaluate(() => Module._sommerfugl_ticks());
+    }
+
+    // What the window shows: the message, the case it is spoken with, every
+    // label's background, and the butterfly's place, size and frame.
+    look() {
+        return this.page.evaluate((labels) => {
+            const hex = (css) => {
+                const [r, g, b] = css.match(/\d+/g).map(Number);
+                return ((b << 16) | (g << 8) | r).toString(16).toUpperCase().padStart(6, '0');
+            };
+            const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
+            const message = document.getElementById('lblMelding');
+            const fly = document.getElementById('imgFly');
+            let frame = 0;
+            if (!fly.hidden) {
+                const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+                const shown = pixels(fly);
+                for (let n = 1; n <= 4; n++) {
+                    const picture = document.getElementById(`imgFly${n}`);
+                    if (picture.width !== fly.width || picture.height !== fly.height) continue;
+                    const candidate = pixels(picture);
+                    if (shown.every((value, i) => value === candidate[i])) frame = n;
+                }
+            }
+            return {
+                ticks: Module._sommerfugl_ticks(),
+                message: message.querySelector('[lang="de"]')?.textContent ?? '',
+                spokenCase: message.querySelector('.spoken')?.textContent ?? '',
+                messageColour: colourOf('lblMelding'),
+                colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
+                left: fly.offsetLeft, top: fly.offsetTop, width: fly.width, height: fly.height,
+                visible: !fly.hidden, frame,
+            };
+        }, chartLabels);
+    }
+}
