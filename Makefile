@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test check-format build-release run bench install package clean
+.PHONY: all setup configure build test check-format build-release run bench install package clean web test-web bench-web
 
 all: build
 
@@ -52,6 +52,26 @@ bench: build
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window soak
 	@$(BUILD_DIR)/bench/sommerfugl-bench-window footprint $(CPU_SECONDS)
 
+# The browser edition: $(WEB_DIR)/sommerfugl.html, one file with everything
+# inside, and $(WEB_DIR)/sommerfugl-trace.js, the trace tool for node.
+WEB_DIR ?= build-web
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+web: setup
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The browser edition's tests, in Chromium, against the desktop's trace tool
+# and window picture.
+WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
+               SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
+               SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tools/sommerfugl-window-grab
+test-web: build web
+	@$(WEB_TEST_ENV) node --test --test-timeout=120000 web/tests/*.test.mjs
+
+bench-web: web
+	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs
+
 # make install PREFIX=/some/where (default /usr/local)
 PREFIX ?= /usr/local
 install: build
@@ -62,4 +82,4 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR)
+	@rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(WEB_DIR)

@@ -18,6 +18,8 @@ packages=(
     at-spi2-core dbus-daemon                # the desktop's accessibility bus, for the screen-reader test
     python3-pyatspi gir1.2-atspi-2.0 python3-gi  # that test's client of the bus
     xdotool                                 # giving the window focus under Xvfb when listening with Orca
+    emscripten nodejs                       # the browser edition (make web) and its trace tool
+    chromium                                # the browser edition's tests
 )
 
 missing=()
@@ -27,14 +29,27 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
-    exit 0
+# npm comes with some builds of nodejs; Debian's own nodejs needs its package.
+if ! command -v npm >/dev/null && ! dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed"; then
+    missing+=(npm)
 fi
 
-echo "setup: installing ${missing[*]}"
-sudo=()
-if ((EUID != 0)); then
-    sudo=(sudo)
+if ((${#missing[@]} > 0)); then
+    echo "setup: installing ${missing[*]}"
+    sudo=()
+    if ((EUID != 0)); then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+
+# The browser tests' driver (puppeteer-core, pinned in package-lock.json),
+# installed afresh only when the lock file has changed since the last time.
+cd "$(dirname "$0")/.."
+stamp=node_modules/.sommerfugl-package-lock.json
+if ! cmp -s package-lock.json "$stamp"; then
+    echo "setup: npm ci"
+    npm ci --no-audit --no-fund --loglevel=error
+    cp package-lock.json "$stamp"
+fi

@@ -14,11 +14,11 @@
 // ---- The page's side (page.js defines `page`).
 
 EM_JS(void, js_addControl,
-      (int kind, const char* name, int nameLength, const char* caption, int captionLength, int left, int top,
-       int width, int height, int fontPixels, int boxed, int centred, int fill, int german, int lesson),
+      (int kind, const char* name, int nameLength, const char* caption, int captionLength, int left, int top, int width,
+       int height, int fontPixels, int boxed, int centred, int fill, int german, int lesson),
       {
-          page.addControl(kind, UTF8ToString(name, nameLength), UTF8ToString(caption, captionLength), left, top,
-                          width, height, fontPixels, boxed, centred, fill, german, lesson);
+          page.addControl(kind, UTF8ToString(name, nameLength), UTF8ToString(caption, captionLength), left, top, width,
+                          height, fontPixels, boxed, centred, fill, german, lesson);
       });
 EM_JS(void, js_putPicture, (int which, int width, int height, const std::uint8_t* rgba),
       { page.putPicture(which, width, height, HEAPU8.subarray(rgba, rgba + width * height * 4)); });
@@ -83,9 +83,9 @@ BrowserSurface::BrowserSurface()
     for (const layout::Control& control : layout::controls) {
         const layout::PixelRect place = layout::pixelRect(control);
         const Colour fill = fillColour(control.fill);
-        js_addControl(static_cast<int>(control.kind), control.name.data(), length(control.name),
-                      control.caption.data(), length(control.caption), place.left, place.top, place.width(),
-                      place.height(), static_cast<int>(control.font), control.edge == layout::Edge::Box,
+        js_addControl(static_cast<int>(control.kind), control.name.data(), length(control.name), control.caption.data(),
+                      length(control.caption), place.left, place.top, place.width(), place.height(),
+                      static_cast<int>(control.font), control.edge == layout::Edge::Box,
                       control.align == layout::Align::Centre, static_cast<int>(fill), isGerman(control.kind),
                       control.lesson ? static_cast<int>(labelIndex(*control.lesson)) : -1);
         if (control.lesson)

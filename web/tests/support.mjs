@@ -3,7 +3,7 @@
 // system's Chromium driven by puppeteer-core, Chromium's virtual time, and
 // the desktop's trace to hold the page to.
 import {execFileSync} from 'node:child_process';
-import {existsSync} from 'node:fs';
+import {existsSync, readFileSync} from 'node:fs';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -173,4 +173,50 @@ export class FlightPage {
             };
         }, chartLabels);
     }
+}
+
+// ---- Pictures compared pixel for pixel, decoded by the browser itself.
+
+// Compares the region (width x height at 0, 0) of two PNG pictures, the
+// second magnified by a whole factor; returns how many pixels differ and
+// where the first difference is.
+export async function comparePictures(browser, first, second, {width, height, magnify = 1}) {
+    const page = await browser.newPage();
+    try {
+        return await page.evaluate(async (a, b, w, h, k) => {
+            const pixels = async (base64) => {
+                const image = new Image();
+                image.src = `data:image/png;base64,${base64}`;
+                await image.decode();
+                const canvas = document.createElement('canvas');
+                canvas.width = image.width;
+                canvas.height = image.height;
+                const context = canvas.getContext('2d');
+                context.drawImage(image, 0, 0);
+                return {width: image.width, data: context.getImageData(0, 0, image.width, image.height).data};
+            };
+            const [p, q] = [await pixels(a), await pixels(b)];
+            let differing = 0;
+            let firstDifference = null;
+            for (let y = 0; y < h; y++) {
+                for (let x = 0; x < w; x++) {
+                    const i = (y * p.width + x) * 4;
+                    const j = (Math.floor(y / k) * q.width + Math.floor(x / k)) * 4;
+                    if (p.data[i] !== q.data[j] || p.data[i + 1] !== q.data[j + 1] || p.data[i + 2] !== q.data[j + 2]) {
+                        differing++;
+                        firstDifference ??= {x, y, first: [...p.data.slice(i, i + 3)], second: [...q.data.slice(j, j + 3)]};
+                    }
+                }
+            }
+            return {differing, firstDifference};
+        }, Buffer.from(first).toString('base64'), Buffer.from(second).toString('base64'), width, height, magnify);
+    } finally {
+        await page.close();
+    }
+}
+
+// The desktop window's picture after the given number of ticks.
+export function windowPicture(ticks, file) {
+    execFileSync(requireFile(paths.windowGrab), [String(ticks), file], {env: {...process.env, QT_QPA_PLATFORM: 'offscreen'}});
+    return readFileSync(file);
 }
