@@ -5,6 +5,7 @@
 //   - main-thread time of each tick over a whole flight (virtual time, traced);
 //   - lateness of 400 real-time ticks and drift at the end, beside a bare
 //     absolute-deadline setTimeout probe and a chained setTimeout in the same page.
+//   - main-thread time per tick in real time, rendering included (Chromium's counters).
 // Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400).
 import {readFileSync} from 'node:fs';
 import {gzipSync} from 'node:zlib';
@@ -21,6 +22,30 @@ function quantile(values, q) {
 const median = (values) => quantile(values, 0.5);
 const ms = (value, digits = 3) => `${value.toFixed(digits)} ms`;
 const us = (value) => `${(value * 1000).toFixed(1)} µs`;
+
+const traceCategories = 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline';
+
+// Ends a trace and returns the complete events of the page's main thread.
+async function stopTracing(cdp) {
+    const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.end');
+    const {stream} = await complete;
+    const chunks = [];
+    for (;;) {
+        const chunk = await cdp.send('IO.read', {handle: stream});
+        chunks.push(chunk.base64Encoded ? Buffer.from(chunk.data, 'base64').toString() : chunk.data);
+        if (chunk.eof) break;
+    }
+    await cdp.send('IO.close', {handle: stream});
+    const parsed = JSON.parse(chunks.join(''));
+    const events = parsed.traceEvents ?? parsed;
+    // The page's main thread: the one its timer fires on.
+    const fires = new Map();
+    for (const e of events)
+        if (e.name === 'TimerFire') fires.set(`${e.pid}:${e.tid}`, (fires.get(`${e.pid}:${e.tid}`) ?? 0) + 1);
+    const main = [...fires].sort((a, b) => b[1] - a[1])[0]?.[0];
+    return events.filter((e) => `${e.pid}:${e.tid}` === main && e.ph === 'X');
+}
 
 // ---- Size.
 const bytes = readFileSync(paths.page);
@@ -51,29 +76,13 @@ try {
     // ---- Main-thread time per tick over a whole flight, on virtual time, traced.
     {
         const flight = await FlightPage.open(browser, {width: 1024, height: 768});
-        await flight.cdp.send('Tracing.start', {
-            categories: 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline',
-            transferMode: 'ReturnAsStream',
-        });
+        await flight.cdp.send('Tracing.start', {categories: traceCategories, transferMode: 'ReturnAsStream'});
         const wall = performance.now();
         // The whole flight to its farewell and a little beyond: 1600 ticks.
         while (await flight.ticks() < 1600) await flight.advance(10_000);
         const wallSeconds = (performance.now() - wall) / 1000;
         const ticks = await flight.ticks();
-        const complete = new Promise((resolve) => flight.cdp.once('Tracing.tracingComplete', resolve));
-        await flight.cdp.send('Tracing.end');
-        const {stream} = await complete;
-        let text = '';
-        for (;;) {
-            const chunk = await flight.cdp.send('IO.read', {handle: stream});
-            text += chunk.base64Encoded ? Buffer.from(chunk.data, 'base64').toString() : chunk.data;
-            if (chunk.eof) break;
-        }
-        await flight.cdp.send('IO.close', {handle: stream});
-        const events = JSON.parse(text).traceEvents ?? JSON.parse(text);
-        const mainThreads = new Set(events.filter((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')
-                                         .map((e) => `${e.pid}:${e.tid}`));
-        const onMain = events.filter((e) => mainThreads.has(`${e.pid}:${e.tid}`) && e.ph === 'X');
+        const onMain = await stopTracing(flight.cdp);
         // On virtual time the timers run back to back inside one long task,
         // so each tick is measured by its own timer event: the program's
         // tick and the page's updates, without the rendering that follows.
@@ -103,6 +112,12 @@ try {
             };
         });
         await page.goto(pageUrl, {waitUntil: 'load'});
+        // The page's main-thread work over the run, from Chromium's own counters.
+        const cdp = await page.createCDPSession();
+        await cdp.send('Performance.enable');
+        const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+            .map(({name, value}) => [name, value]));
+        const before = await metrics();
         const results = await page.evaluate(async (count) => {
             const period = 150;
             const absolute = [];
@@ -132,6 +147,11 @@ try {
         const line = (name, values, drift) => console.log(
             `  ${name.padEnd(34)} median ${ms(median(values))}, p99 ${ms(quantile(values, 0.99))}, `
             + `max ${ms(Math.max(...values))}, drift at the end ${ms(drift)}`);
+        const after = await metrics();
+        const perTick = (name) => us((after[name] - before[name]) * 1000 / realTicks);
+        console.log(`real time, ${realTicks} ticks: main-thread time per tick (the page's tasks, rendering included, `
+                    + `and the two probes): ${perTick('TaskDuration')}; of it script ${perTick('ScriptDuration')}, `
+                    + `style ${perTick('RecalcStyleDuration')}, layout ${perTick('LayoutDuration')}`);
         console.log(`lateness over ${realTicks} real-time ticks of 150 ms (performance.now() to its deadline):`);
         line('the page\'s ticks', results.page, results.page[results.page.length - 1]);
         line('bare absolute-deadline setTimeout', results.absolute, results.absolute[results.absolute.length - 1]);

@@ -177,6 +177,27 @@ test('Start in the middle of a zone starts the flight again', async () => {
     await flight.page.close();
 });
 
+// A hidden tab's timers are throttled or frozen; when it is shown again the
+// flight carries on at its pace from there instead of racing through the
+// ticks it missed.
+test('after five seconds frozen in a hidden tab, one tick and then the normal pace', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.runTo(rows[40]);
+    const state = () => flight.page.evaluate(() => ({ticks: Module._sommerfugl_ticks(), now: performance.now(),
+                                                     due: Module._sommerfugl_due()}));
+    await flight.cdp.send('Page.setWebLifecycleState', {state: 'frozen'});
+    await flight.advance(5000);
+    assert.equal((await state()).ticks, 40, 'nothing runs while frozen');
+    await flight.cdp.send('Page.setWebLifecycleState', {state: 'active'});
+    await flight.advance(20);
+    const thawed = await state();
+    assert.equal(thawed.ticks, 41, 'one tick for all the missed ones');
+    assert.ok(thawed.due > thawed.now + 100 && thawed.due <= thawed.now + 150, JSON.stringify(thawed));
+    await flight.advance(thawed.due - thawed.now + 10);
+    assert.equal((await state()).ticks, 42);
+    await flight.page.close();
+});
+
 test('the keyboard reaches both buttons; Enter starts again, Space ends', async () => {
     const flight = await FlightPage.open(browser);
     await flight.runTo(rows[40]);
