@@ -4,6 +4,7 @@
 // page both build themselves from this one table.
 #pragma once
 
+#include "colours.h"
 #include "form_surface.h"
 
 #include <array>
@@ -25,6 +26,18 @@ enum class Edge : unsigned char { None, Box };
 
 // The background a label starts with; neutral labels take part in the lesson.
 enum class Fill : unsigned char { Neutral, Akkusativ, Dativ, Nominativ };
+
+// The colour a fill paints: the desktop window and the browser page alike.
+constexpr Colour fillColour(Fill fill)
+{
+    switch (fill) {
+    case Fill::Akkusativ: return clrAkkusativ;
+    case Fill::Dativ: return clrDativ;
+    case Fill::Nominativ: return clrNominativ;
+    case Fill::Neutral: break;
+    }
+    return clrNeutral;
+}
 
 // What a control is. The kind decides the widget: two buttons, the
 // butterfly's image, and labels of six sorts.

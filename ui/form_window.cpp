@@ -25,17 +25,6 @@ QRect toQRect(const layout::PixelRect& r) { return QRect(r.left, r.top, r.width(
 
 QRect placeOf(const layout::Control& control) { return toQRect(layout::pixelRect(control)); }
 
-Colour fillColour(layout::Fill fill)
-{
-    switch (fill) {
-    case layout::Fill::Akkusativ: return clrAkkusativ;
-    case layout::Fill::Dativ: return clrDativ;
-    case layout::Fill::Nominativ: return clrNominativ;
-    case layout::Fill::Neutral: break;
-    }
-    return clrNeutral;
-}
-
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 void paintBackground(QWidget* widget, Colour colour)
@@ -150,7 +139,7 @@ QLabel* FormWindow::addLabel(const layout::Control& control)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
-    paintBackground(label, fillColour(control.fill));
+    paintBackground(label, layout::fillColour(control.fill));
     if (control.lesson)
         lessonLabels_[labelIndex(*control.lesson)] = label;
     return label;

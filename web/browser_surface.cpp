@@ -34,17 +34,6 @@ namespace sommerfugl::web {
 
 namespace {
 
-Colour fillColour(layout::Fill fill)
-{
-    switch (fill) {
-    case layout::Fill::Akkusativ: return clrAkkusativ;
-    case layout::Fill::Dativ: return clrDativ;
-    case layout::Fill::Nominativ: return clrNominativ;
-    case layout::Fill::Neutral: break;
-    }
-    return clrNeutral;
-}
-
 // The chart's German words and the message's sentences are read in German;
 // the rest of the window (buttons, case and gender headings) in Norwegian.
 bool isGerman(layout::Kind kind)
@@ -82,7 +71,7 @@ BrowserSurface::BrowserSurface()
 
     for (const layout::Control& control : layout::controls) {
         const layout::PixelRect place = layout::pixelRect(control);
-        const Colour fill = fillColour(control.fill);
+        const Colour fill = layout::fillColour(control.fill);
         js_addControl(static_cast<int>(control.kind), control.name.data(), length(control.name), control.caption.data(),
                       length(control.caption), place.left, place.top, place.width(), place.height(),
                       static_cast<int>(control.font), control.edge == layout::Edge::Box,

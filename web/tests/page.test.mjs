@@ -107,6 +107,25 @@ test('the page flies the whole flight as the desktop trace has it', async (t) =>
     await flight.page.close();
 });
 
+test('the page\'s policy refuses any request and any other script', async () => {
+    const flight = await FlightPage.open(browser, {before: watchRequests});
+    const attempts = await flight.page.evaluate(async () => {
+        const fetched = await fetch('data:text/plain,x').then(() => 'fetched', () => 'refused');
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true;';
+        document.body.appendChild(script);
+        const style = document.createElement('style');
+        style.textContent = 'body { display: none; }';
+        document.head.appendChild(style);
+        return {fetched, injected: window.injected === true, hidden: getComputedStyle(document.body).display === 'none'};
+    });
+    assert.deepEqual(attempts, {fetched: 'refused', injected: false, hidden: false});
+    await flight.advance(10); // the reports of the breaches come as events
+    const breaches = await flight.page.evaluate(() => window.breaches.map((breach) => breach.split(' ')[0]));
+    assert.deepEqual(breaches.sort(), ['connect-src', 'script-src-elem', 'style-src-elem']);
+    await flight.page.close();
+});
+
 test('a screen reader hears each sentence with its case, once', async () => {
     const flight = await FlightPage.open(browser);
     // Each change of the live region that a screen reader would speak.
