@@ -191,6 +191,7 @@ test('Start in the middle of a zone starts the flight again', async () => {
     await flight.runTo(zone);
     // The wing beat goes on from where it was, so only the frame may differ.
     const again = await flight.look();
+    assert.ok(again.frame === 1 || again.frame === 2, `a right-facing frame, not ${again.frame}`);
     const frame = {frame: zone.frame, height: zone.frame === 1 || zone.frame === 4 ? 59 : 45};
     expectLook({...again, ...frame}, zone);
     await flight.page.close();

@@ -217,6 +217,7 @@ export async function comparePictures(browser, first, second, {width, height, ma
 
 // The desktop window's picture after the given number of ticks.
 export function windowPicture(ticks, file) {
-    execFileSync(requireFile(paths.windowGrab), [String(ticks), file], {env: {...process.env, QT_QPA_PLATFORM: 'offscreen'}});
+    execFileSync(requireFile(paths.windowGrab), [String(ticks), file],
+                 {env: {...process.env, QT_QPA_PLATFORM: 'offscreen'}, stdio: 'pipe'});
     return readFileSync(file);
 }
