@@ -14,11 +14,13 @@
 // ---- The page's side (page.js defines `page`).
 
 EM_JS(void, js_addControl,
-      (int kind, const char* name, int nameLength, const char* caption, int captionLength, int left, int top, int width,
-       int height, int fontPixels, int boxed, int centred, int fill, int german, int lesson),
+      (const char* element, int elementLength, const char* name, int nameLength, const char* caption, int captionLength,
+       int left, int top, int width, int height, int fontPixels, int boxed, int centred, int fill, int german,
+       int lesson),
       {
-          page.addControl(kind, UTF8ToString(name, nameLength), UTF8ToString(caption, captionLength), left, top, width,
-                          height, fontPixels, boxed, centred, fill, german, lesson);
+          page.addControl(UTF8ToString(element, elementLength), UTF8ToString(name, nameLength),
+                          UTF8ToString(caption, captionLength), left, top, width, height, fontPixels, boxed, centred,
+                          fill, german, lesson);
       });
 EM_JS(void, js_putPicture, (int which, int width, int height, const std::uint8_t* rgba),
       { page.putPicture(which, width, height, HEAPU8.subarray(rgba, rgba + width * height * 4)); });
@@ -33,6 +35,24 @@ EM_JS(void, js_end, (), { page.end(); });
 namespace sommerfugl::web {
 
 namespace {
+
+// What the page makes of a control: a button, the message box, the
+// butterfly's image, or a label of the chart.
+std::string_view elementOf(layout::Kind kind)
+{
+    switch (kind) {
+    case layout::Kind::StartButton: return "start";
+    case layout::Kind::EndButton: return "end";
+    case layout::Kind::Message: return "message";
+    case layout::Kind::Butterfly: return "butterfly";
+    case layout::Kind::Preposition:
+    case layout::Kind::CaseHeading:
+    case layout::Kind::Article:
+    case layout::Kind::GenderHeading:
+    case layout::Kind::Noun: break;
+    }
+    return "label";
+}
 
 // The chart's German words and the message's sentences are read in German;
 // the rest of the window (buttons, case and gender headings) in Norwegian.
@@ -72,9 +92,10 @@ BrowserSurface::BrowserSurface()
     for (const layout::Control& control : layout::controls) {
         const layout::PixelRect place = layout::pixelRect(control);
         const Colour fill = layout::fillColour(control.fill);
-        js_addControl(static_cast<int>(control.kind), control.name.data(), length(control.name), control.caption.data(),
-                      length(control.caption), place.left, place.top, place.width(), place.height(),
-                      static_cast<int>(control.font), control.edge == layout::Edge::Box,
+        const std::string_view element = elementOf(control.kind);
+        js_addControl(element.data(), length(element), control.name.data(), length(control.name),
+                      control.caption.data(), length(control.caption), place.left, place.top, place.width(),
+                      place.height(), static_cast<int>(control.font), control.edge == layout::Edge::Box,
                       control.align == layout::Align::Centre, static_cast<int>(fill), isGerman(control.kind),
                       control.lesson ? static_cast<int>(labelIndex(*control.lesson)) : -1);
         if (control.lesson)

@@ -9,8 +9,6 @@ const page = (() => {
     const fitBox = document.getElementById('fit');
     const clientWidth = 792;
     const clientHeight = 506;
-    // Control kinds, in the order of the table of controls.
-    const kinds = ['start', 'end', 'message', 'preposition', 'caseHeading', 'article', 'genderHeading', 'noun', 'butterfly'];
     const pictures = [];  // 0: the room; 1 to 4: the butterfly's frames (hidden)
     const lessonLabels = []; // by the lesson's label number
     let butterfly = null;
@@ -36,9 +34,9 @@ const page = (() => {
         element.style.height = `${height}px`;
     }
 
-    function addControl(kindNumber, name, caption, left, top, width, height, fontPixels, boxed, centred, fill,
-                        german, lesson) {
-        const kind = kinds[kindNumber];
+    // kind: 'start' or 'end' (the buttons), 'message', 'butterfly' or 'label'.
+    function addControl(kind, name, caption, left, top, width, height, fontPixels, boxed, centred, fill, german,
+                        lesson) {
         let element;
         if (kind === 'start' || kind === 'end') {
             element = document.createElement('button');
