@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test check-format build-release run bench install package clean web test-web bench-web
+.PHONY: all setup configure build test check-format build-release run bench install package clean web setup-web test-web bench-web
 
 all: build
 
@@ -66,10 +66,13 @@ web: setup
 WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
                SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
                SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tools/sommerfugl-window-grab
-test-web: build web
+setup-web:
+	@bash tools/setup.sh --browser-tests
+
+test-web: build web setup-web
 	@$(WEB_TEST_ENV) node --test --test-timeout=120000 web/tests/*.test.mjs
 
-bench-web: web
+bench-web: web setup-web
 	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs
 
 # make install PREFIX=/some/where (default /usr/local)

@@ -44,8 +44,12 @@ if ((${#missing[@]} > 0)); then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-# The browser tests' driver (puppeteer-core, pinned in package-lock.json),
-# installed afresh only when the lock file has changed since the last time.
+# With --browser-tests: the browser tests' driver (puppeteer-core, pinned in
+# package-lock.json), installed afresh only when the lock file has changed
+# since the last time.
+if [[ "${1:-}" != --browser-tests ]]; then
+    exit 0
+fi
 cd "$(dirname "$0")/.."
 stamp=node_modules/.sommerfugl-package-lock.json
 if ! cmp -s package-lock.json "$stamp"; then
