@@ -12,7 +12,10 @@ const page = (() => {
     const pictures = [];  // 0: the room; 1 to 4: the butterfly's frames (hidden)
     const lessonLabels = []; // by the lesson's label number
     let butterfly = null;
-    let butterflyContext = null;
+    // The butterfly shows one frame at a time: a copy of each hidden frame
+    // waits inside it, so that a tick only changes which one is shown.
+    const butterflyFrames = [];
+    let frameShown = 0;
     let message = null;
     let timer = 0;
     let ended = false;
@@ -44,12 +47,20 @@ const page = (() => {
             element.textContent = caption;
             element.addEventListener('click', kind === 'start' ? start : slutt);
         } else if (kind === 'butterfly') {
-            element = document.createElement('canvas');
+            element = document.createElement('div');
             element.setAttribute('role', 'img');
             element.setAttribute('aria-label', 'Sommerfugl');
             element.hidden = true; // no picture until the first tick
+            for (let frame = 1; frame <= 4; frame++) {
+                const copy = document.createElement('canvas');
+                copy.width = pictures[frame].width;
+                copy.height = pictures[frame].height;
+                copy.getContext('2d').drawImage(pictures[frame], 0, 0);
+                copy.hidden = true;
+                butterflyFrames[frame] = copy;
+                element.appendChild(copy);
+            }
             butterfly = element;
-            butterflyContext = element.getContext('2d');
             element.style.left = `${left}px`;
             element.style.top = `${top}px`;
         } else {
@@ -99,10 +110,9 @@ const page = (() => {
     }
 
     function showFrame(frame) {
-        const picture = pictures[frame];
-        if (butterfly.width !== picture.width) butterfly.width = picture.width;
-        if (butterfly.height !== picture.height) butterfly.height = picture.height;
-        butterflyContext.drawImage(picture, 0, 0);
+        if (frameShown) butterflyFrames[frameShown].hidden = true;
+        butterflyFrames[frame].hidden = false;
+        frameShown = frame;
         butterfly.hidden = false;
     }
 

@@ -151,15 +151,17 @@ export class FlightPage {
             const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
             const message = document.getElementById('lblMelding');
             const fly = document.getElementById('imgFly');
+            // The frame on show, known by its pixels.
             let frame = 0;
-            if (!fly.hidden) {
+            const shown = [...fly.children].filter((child) => !child.hidden);
+            if (!fly.hidden && shown.length === 1) {
                 const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-                const shown = pixels(fly);
+                const seen = pixels(shown[0]);
                 for (let n = 1; n <= 4; n++) {
                     const picture = document.getElementById(`imgFly${n}`);
-                    if (picture.width !== fly.width || picture.height !== fly.height) continue;
+                    if (picture.width !== shown[0].width || picture.height !== shown[0].height) continue;
                     const candidate = pixels(picture);
-                    if (shown.every((value, i) => value === candidate[i])) frame = n;
+                    if (seen.every((value, i) => value === candidate[i])) frame = n;
                 }
             }
             return {
@@ -168,7 +170,7 @@ export class FlightPage {
                 spokenCase: message.querySelector('.spoken')?.textContent ?? '',
                 messageColour: colourOf('lblMelding'),
                 colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
-                left: fly.offsetLeft, top: fly.offsetTop, width: fly.width, height: fly.height,
+                left: fly.offsetLeft, top: fly.offsetTop, width: fly.offsetWidth, height: fly.offsetHeight,
                 visible: !fly.hidden, frame,
             };
         }, chartLabels);
