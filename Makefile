@@ -57,8 +57,10 @@ bench: build
 WEB_DIR ?= build-web
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 web: setup
+	@mkdir -p $(WEB_DIR)
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >/dev/null
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >$(WEB_DIR)/configure.log 2>&1 \
+		|| { cat $(WEB_DIR)/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 # The browser edition's tests, in Chromium, against the desktop's trace tool
