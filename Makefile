@@ -4,12 +4,19 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test check-format build-release run bench install package clean web setup-web test-web bench-web
+.PHONY: all setup configure build test check-format build-release run bench install package clean web setup-tests setup-web test-web bench-web
 
 all: build
 
+# What building and running need; make test and make web add their own.
 setup:
 	@bash tools/setup.sh
+
+setup-tests:
+	@bash tools/setup.sh --tests
+
+setup-web:
+	@bash tools/setup.sh --web
 
 # The working build: warnings are errors here, and the benchmarks are built too.
 configure: setup
@@ -18,21 +25,23 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test; the code's format; the whole tree once more as a release build;
-# then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test; the code's format; the browser edition's tests in Chromium; the
+# whole tree once more as a release build; then every test again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-test: build check-format
+test: setup-tests build check-format
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) test-web
 	@$(MAKE) build-release
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-check-format: setup
+check-format: setup-tests
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 	@echo "format: every C++ file is as clang-format would write it"
 
@@ -56,7 +65,7 @@ bench: build
 # inside, and $(WEB_DIR)/sommerfugl-trace.js, the trace tool for node.
 WEB_DIR ?= build-web
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-web: setup
+web: setup-web
 	@mkdir -p $(WEB_DIR)
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >$(WEB_DIR)/configure.log 2>&1 \
@@ -68,13 +77,10 @@ web: setup
 WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
                SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
                SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tools/sommerfugl-window-grab
-setup-web:
-	@bash tools/setup.sh --browser-tests
-
-test-web: build web setup-web
+test-web: setup-tests build web
 	@$(WEB_TEST_ENV) node --test --test-timeout=120000 web/tests/*.test.mjs
 
-bench-web: web setup-web
+bench-web: setup-tests web
 	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs
 
 # make install PREFIX=/some/where (default /usr/local)

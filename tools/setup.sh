@@ -1,26 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, testing and running need,
+# Installs the Debian packages that building and running need, and with
+#   --web    also what building the browser edition needs,
+#   --tests  also what every test needs (the browser edition's included),
 # but only those that are missing.
 set -euo pipefail
 
-packages=(
+build=(
     cmake g++ make                          # the build
     qt6-base-dev                            # the window
     libxcb1-dev                             # noticing that another program destroyed the window
     fonts-liberation                        # the chart's bold sans-serif
     libgtest-dev libgmock-dev               # the tests
     libbenchmark-dev                        # the benchmarks
-    xvfb libx11-dev libxtst-dev             # the test that drives the real window on a virtual display
+    libx11-dev libxtst-dev                  # the test that drives the real window on a virtual display
+    dpkg-dev                                # the Debian package's library dependencies
+)
+web=(
+    emscripten nodejs                       # the browser edition (make web) and its trace tool
+)
+tests=(
+    xvfb                                    # a virtual display for the end-to-end tests
     desktop-file-utils appstream            # validating the menu entry and the description
     clang-format git                        # the check of the code's format
-    dpkg-dev                                # the Debian package's library dependencies
     at-spi2-core dbus-daemon                # the desktop's accessibility bus, for the screen-reader test
     python3-pyatspi gir1.2-atspi-2.0 python3-gi  # that test's client of the bus
     xdotool                                 # giving the window focus under Xvfb when listening with Orca
-    emscripten nodejs                       # the browser edition (make web) and its trace tool
     chromium                                # the browser edition's tests
 )
+
+packages=("${build[@]}")
+case "${1:-}" in
+    "") ;;
+    --web) packages+=("${web[@]}") ;;
+    --tests) packages+=("${web[@]}" "${tests[@]}") ;;
+    *) echo "usage: setup.sh [--web | --tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -30,7 +45,8 @@ for package in "${packages[@]}"; do
 done
 
 # npm comes with some builds of nodejs; Debian's own nodejs needs its package.
-if ! command -v npm >/dev/null && ! dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed"; then
+if [[ "${1:-}" == --tests ]] && ! command -v npm >/dev/null \
+    && ! dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed"; then
     missing+=(npm)
 fi
 
@@ -44,10 +60,10 @@ if ((${#missing[@]} > 0)); then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-# With --browser-tests: the browser tests' driver (puppeteer-core, pinned in
+# For the tests: the browser tests' driver (puppeteer-core, pinned in
 # package-lock.json), installed afresh only when the lock file has changed
 # since the last time.
-if [[ "${1:-}" != --browser-tests ]]; then
+if [[ "${1:-}" != --tests ]]; then
     exit 0
 fi
 cd "$(dirname "$0")/.."
