@@ -3,15 +3,16 @@
 # Builds the Debian package from this build tree and has lintian, Debian's own
 # checker, look at it: any error or warning fails. Skipped (77) without lintian.
 set -eu
-build=$1
-out=$2
+cpack=$1
+build=$2
+out=$3
 if ! command -v lintian >/dev/null 2>&1; then
     echo "lintian is not installed (tools/setup.sh installs it): skipped"
     exit 77
 fi
 rm -rf "$out"
 mkdir -p "$out"
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
     cat "$out/cpack.log"
     exit 1
 fi
