@@ -88,9 +88,16 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-# A Debian package in build/, for dpkg -i.
-package: build
-	@cd $(BUILD_DIR) && cpack -G DEB
+# A Debian package in build/, for dpkg -i. Built in a tree of its own, as a
+# release without the tests and the benchmarks, so it needs nothing but Qt.
+PACKAGE_DIR ?= build-package
+package: setup
+	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOMMERFUGL_BENCH=OFF >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	@rm -f $(PACKAGE_DIR)/sommerfugl_*.deb
+	@cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null
+	@mkdir -p $(BUILD_DIR)
+	@cp $(PACKAGE_DIR)/sommerfugl_*.deb $(BUILD_DIR)/
+	@ls $(BUILD_DIR)/sommerfugl_*.deb
 
 clean:
-	@rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(WEB_DIR)
