@@ -101,3 +101,4 @@ package: setup
 	@ls $(BUILD_DIR)/sommerfugl_*.deb
 
 clean:
+	@rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(WEB_DIR) $(PACKAGE_DIR)
