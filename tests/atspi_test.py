@@ -153,6 +153,11 @@ def scenario():
     # The first sentence's zone: from the start until the message empties.
     yield from wait_for(lambda: notifications_shown(), "the first sentence", LIMIT_ZONE)
     yield from wait_for(lambda: changes(NAME, "notification", AT_REST), "the end of the first zone", LIMIT_ZONE)
+    # The emptying repaints the message and then the lit labels; their events
+    # may still be on their way when the message's new name has arrived.
+    yield from wait_for(lambda: all(len(changes(DESCRIPTION, role, name)) >= 2
+                                    for role, name in [("notification", None)] + [("label", n) for n in FIRST_LIT]),
+                        "the emptying's description changes", LIMIT_STEP)
     zone_end = len(events)
     shown = notifications_shown()
     if check(len(shown) == 1, "the first zone brought %d notifications, not one: %s" % (len(shown), shown)):
