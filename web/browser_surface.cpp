@@ -4,6 +4,7 @@
 #include "colours.h"
 #include "controls.h"
 #include "drawings.h"
+#include "spoken.h"
 
 #include <emscripten/emscripten.h>
 
@@ -13,23 +14,26 @@
 
 // ---- The page's side (page.js defines `page`).
 
+EM_JS(void, js_setClientSize, (int width, int height), { page.setClientSize(width, height); });
 EM_JS(void, js_addControl,
       (const char* element, int elementLength, const char* name, int nameLength, const char* caption, int captionLength,
-       int left, int top, int width, int height, int fontPixels, int boxed, int centred, int fill, int german,
-       int lesson),
+       const char* spokenName, int spokenNameLength, int left, int top, int width, int height, int fontPixels,
+       int boxed, int centred, int fill, const char* caseName, int caseNameLength, int german, int lesson),
       {
           page.addControl(UTF8ToString(element, elementLength), UTF8ToString(name, nameLength),
-                          UTF8ToString(caption, captionLength), left, top, width, height, fontPixels, boxed, centred,
-                          fill, german, lesson);
+                          UTF8ToString(caption, captionLength), UTF8ToString(spokenName, spokenNameLength), left, top,
+                          width, height, fontPixels, boxed, centred, fill, UTF8ToString(caseName, caseNameLength),
+                          german, lesson);
       });
 EM_JS(void, js_putPicture, (int which, int width, int height, const std::uint8_t* rgba),
       { page.putPicture(which, width, height, HEAPU8.subarray(rgba, rgba + width * height * 4)); });
 EM_JS(void, js_scrollToTop, (), { page.scrollToTop(); });
 EM_JS(void, js_moveButterfly, (int left, int top), { page.moveButterfly(left, top); });
 EM_JS(void, js_showFrame, (int frame), { page.showFrame(frame); });
-EM_JS(void, js_setColour, (int lesson, int colour), { page.setColour(lesson, colour); });
-EM_JS(void, js_setMessage, (const char* text, int length, int colour),
-      { page.setMessage(UTF8ToString(text, length), colour); });
+EM_JS(void, js_setColour, (int lesson, int colour, const char* caseName, int caseNameLength),
+      { page.setColour(lesson, colour, UTF8ToString(caseName, caseNameLength)); });
+EM_JS(void, js_setMessage, (const char* text, int length, const char* caseName, int caseNameLength),
+      { page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength)); });
 EM_JS(void, js_end, (), { page.end(); });
 
 namespace sommerfugl::web {
@@ -89,14 +93,18 @@ BrowserSurface::BrowserSurface()
     for (int frame = 1; frame <= 4; ++frame)
         putPicture(frame, pictures::drawFrame(frame));
 
+    js_setClientSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
     for (const layout::Control& control : layout::controls) {
         const layout::PixelRect place = layout::pixelRect(control);
         const Colour fill = layout::fillColour(control.fill);
         const std::string_view element = elementOf(control.kind);
+        const std::string spokenName = spoken::articleName(control.name, control.caption);
+        const std::string_view caseName = spoken::caseWord(fill);
         js_addControl(element.data(), length(element), control.name.data(), length(control.name),
-                      control.caption.data(), length(control.caption), place.left, place.top, place.width(),
-                      place.height(), static_cast<int>(control.font), control.edge == layout::Edge::Box,
-                      control.align == layout::Align::Centre, static_cast<int>(fill), isGerman(control.kind),
+                      control.caption.data(), length(control.caption), spokenName.data(), length(spokenName),
+                      place.left, place.top, place.width(), place.height(), static_cast<int>(control.font),
+                      control.edge == layout::Edge::Box, control.align == layout::Align::Centre, static_cast<int>(fill),
+                      caseName.data(), length(caseName), isGerman(control.kind),
                       control.lesson ? static_cast<int>(labelIndex(*control.lesson)) : -1);
         if (control.lesson)
             colours_[labelIndex(*control.lesson)] = fill;
@@ -157,7 +165,8 @@ void BrowserSurface::setBackColour(Label label, Colour colour)
     if (shown == colour)
         return;
     shown = colour;
-    js_setColour(static_cast<int>(labelIndex(label)), static_cast<int>(colour));
+    const std::string_view caseName = spoken::caseWord(colour);
+    js_setColour(static_cast<int>(labelIndex(label)), static_cast<int>(colour), caseName.data(), length(caseName));
     if (label == Label::lblMelding)
         messageDirty_ = true; // the case that the message is spoken with
 }
@@ -167,7 +176,8 @@ void BrowserSurface::flushMessage()
     if (!messageDirty_)
         return;
     messageDirty_ = false;
-    js_setMessage(message_.data(), length(message_), static_cast<int>(colours_[labelIndex(Label::lblMelding)]));
+    const std::string_view caseName = spoken::caseWord(colours_[labelIndex(Label::lblMelding)]);
+    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName));
 }
 
 void BrowserSurface::setTimerInterval(int milliseconds)

@@ -7,8 +7,8 @@
 const page = (() => {
     const form = document.getElementById('frmSommerfugl');
     const fitBox = document.getElementById('fit');
-    const clientWidth = 792;
-    const clientHeight = 506;
+    let clientWidth = 0; // the window's size in layout pixels, as the program gives it
+    let clientHeight = 0;
     const pictures = [];  // 0: the room; 1 to 4: the butterfly's frames (hidden)
     const lessonLabels = []; // by the lesson's label number
     let butterfly = null;
@@ -21,13 +21,20 @@ const page = (() => {
     let ended = false;
 
     const rgb = (colour) => `rgb(${colour & 255},${(colour >> 8) & 255},${(colour >> 16) & 255})`;
-    // The case a colour stands for, as the chart's key names it.
-    const caseOf = (colour) => ({0xC0FFC0: 'Dativ', 0xC0C0FF: 'Akkusativ'})[colour] || '';
-
-    function markCase(element, colour) {
-        const name = caseOf(colour);
-        if (name) element.dataset.case = name.toLowerCase();
+    // A label lit in a case's colour carries the case (the program names it), for the
+    // cues that are not colour.
+    function markCase(element, caseName) {
+        if (caseName) element.dataset.case = caseName.toLowerCase();
         else delete element.dataset.case;
+    }
+
+    function setClientSize(width, height) {
+        clientWidth = width;
+        clientHeight = height;
+        for (const box of [fitBox, form]) {
+            box.style.width = `${width}px`;
+            box.style.height = `${height}px`;
+        }
     }
 
     function place(element, left, top, width, height) {
@@ -38,8 +45,9 @@ const page = (() => {
     }
 
     // kind: 'start' or 'end' (the buttons), 'message', 'butterfly' or 'label'.
-    function addControl(kind, name, caption, left, top, width, height, fontPixels, boxed, centred, fill, german,
-                        lesson) {
+    // spokenName: what a screen reader calls the control, where its caption is not enough.
+    function addControl(kind, name, caption, spokenName, left, top, width, height, fontPixels, boxed, centred, fill,
+                        caseName, german, lesson) {
         let element;
         if (kind === 'start' || kind === 'end') {
             element = document.createElement('button');
@@ -68,7 +76,8 @@ const page = (() => {
             element.className = 'label';
             element.textContent = caption;
             element.style.backgroundColor = rgb(fill);
-            markCase(element, fill);
+            markCase(element, caseName);
+            if (spokenName) element.setAttribute('aria-label', spokenName);
             if (kind === 'message') {
                 element.setAttribute('role', 'status');
                 message = element;
@@ -116,26 +125,25 @@ const page = (() => {
         butterfly.hidden = false;
     }
 
-    function setColour(lesson, colour) {
+    function setColour(lesson, colour, caseName) {
         const label = lessonLabels[lesson];
         label.style.backgroundColor = rgb(colour);
-        markCase(label, colour);
+        markCase(label, caseName);
     }
 
     // The message box is a live region: the sentence and its case go in with
     // one change, so that a screen reader says them once.
-    function setMessage(text, colour) {
+    function setMessage(text, caseName) {
         const parts = [];
         if (text) {
             const sentence = document.createElement('span');
             sentence.lang = 'de';
             sentence.textContent = text;
             parts.push(sentence);
-            const name = caseOf(colour);
-            if (name) {
+            if (caseName) {
                 const spoken = document.createElement('span');
                 spoken.className = 'spoken';
-                spoken.textContent = ` (${name})`;
+                spoken.textContent = ` (${caseName})`;
                 parts.push(spoken);
             }
         }
@@ -209,12 +217,13 @@ const page = (() => {
     }
 
     function load() {
+        const due = Module._sommerfugl_load(performance.now()); // builds the window
         window.addEventListener('resize', fit);
         fit();
-        arm(Module._sommerfugl_load(performance.now()));
+        arm(due);
     }
 
-    return {addControl, putPicture, moveButterfly, showFrame, setColour, setMessage, scrollToTop, end, load};
+    return {setClientSize, addControl, putPicture, moveButterfly, showFrame, setColour, setMessage, scrollToTop, end, load};
 })();
 
 var Module = {onRuntimeInitialized: page.load};

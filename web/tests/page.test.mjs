@@ -152,6 +152,10 @@ test('a screen reader hears each sentence with its case, once', async () => {
     const buttons = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
         .map((node) => node.name.value);
     assert.deepEqual(buttons, ['Start', 'Slutt']);
+    // Each article says its gender and case, as on the desktop.
+    const named = new Set(nodes.filter((node) => !node.ignored).map((node) => node.name?.value));
+    for (const name of ['der, maskulin, Nominativ', 'den, maskulin, Akkusativ', 'den -n, Plural, Dativ'])
+        assert.ok(named.has(name), `an article named "${name}"`);
     assert.deepEqual(await flight.page.evaluate(() => [
         document.documentElement.lang, document.querySelector('#lblMelding [lang]').lang,
         document.getElementById('lblTisch').lang, document.getElementById('lblDativ').lang,
