@@ -131,6 +131,9 @@ inline constexpr std::array<Control, 41> controls{{
 
 using control_rows::controls;
 
+// The flight's timer has a name but no place on the window.
+inline constexpr std::string_view timerName = "tmrFly";
+
 // ---- Lookups, derived from the table.
 
 // How many rows name each label the lesson writes: one each, or the

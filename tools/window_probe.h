@@ -34,6 +34,6 @@ inline QPushButton* sluttButton(const QWidget& window)
 {
     return controlNamed<QPushButton>(window, layout::theControl(layout::Kind::EndButton).name);
 }
-inline QTimer* flightTimer(const QWidget& window) { return controlNamed<QTimer>(window, "tmrFly"); }
+inline QTimer* flightTimer(const QWidget& window) { return controlNamed<QTimer>(window, layout::timerName); }
 
 } // namespace sommerfugl

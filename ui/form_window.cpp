@@ -95,7 +95,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     imgFly_->raise();
 
     tmrFly_ = new QTimer(this);
-    tmrFly_->setObjectName(QStringLiteral("tmrFly"));
+    tmrFly_->setObjectName(fromUtf8(layout::timerName));
     tmrFly_->setTimerType(Qt::PreciseTimer);
     tmrFly_->setSingleShot(true); // armed afresh for each tick's deadline
     connect(tmrFly_, &QTimer::timeout, this, &FormWindow::onTimer);
