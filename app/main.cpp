@@ -2,7 +2,6 @@
 // Sommerfugl: a butterfly flies through a room and teaches the German
 // two-way prepositions.
 #include "display_opening.h"
-#include "notification_label.h"
 #include "program.h"
 
 #include <QApplication>
@@ -24,7 +23,6 @@ int main(int argc, char** argv)
     sommerfugl::DisplayOpening opening;
     QApplication application(argc, argv);
     opening.opened();
-    sommerfugl::installAccessibleFactories(); // before the first widget exists
     sommerfugl::Program program;
     program.show();
     return application.exec();

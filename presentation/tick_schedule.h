@@ -30,8 +30,20 @@ public:
             period_ = period;
     }
 
+    // The flight asks for a period. Within a tick (between fired() and
+    // ticked()) the pace changes from the following tick on; at any other
+    // time it is Start, and the schedule begins again from now.
+    void setInterval(Time now, Period period)
+    {
+        if (inTick_)
+            setPeriod(period);
+        else
+            start(now, period);
+    }
+
     void stop() { running_ = false; }
     bool running() const { return running_; }
+    bool inTick() const { return inTick_; }
     Time due() const { return due_; }
     Period period() const { return period_; }
 
@@ -41,18 +53,25 @@ public:
     // on time and the flight carries on from now at the normal pace.
     void fired(Time now)
     {
+        inTick_ = true;
         if (now - due_ > period_)
             due_ = now;
     }
 
     // The tick has run (and may have changed the period): the next one is
     // due one period after this one was.
-    void ticked() { due_ += period_; }
+    void ticked()
+    {
+        inTick_ = false;
+        if (running_)
+            due_ += period_;
+    }
 
 private:
     Time due_{};
     Period period_{};
     bool running_ = false;
+    bool inTick_ = false;
 };
 
 } // namespace sommerfugl

@@ -52,6 +52,31 @@ TEST(TickSchedule, ThePeriodChangeHoldsFromTheFollowingTick)
     EXPECT_EQ(schedule.due(), 1350ms);
 }
 
+TEST(TickSchedule, AnIntervalAskedForInATickChangesThePaceAndOutsideOneStartsAgain)
+{
+    TickSchedule schedule;
+    schedule.setInterval(1000ms, 150ms); // Start
+    EXPECT_EQ(schedule.due(), 1150ms);
+
+    schedule.fired(1152ms);
+    schedule.setInterval(1153ms, 600ms); // the landing, inside the tick due at 1150 ms
+    schedule.ticked();
+    EXPECT_EQ(schedule.due(), 1750ms) << "from the tick's own deadline, not from when it ran";
+
+    schedule.setInterval(1400ms, 150ms); // Start, between two ticks
+    EXPECT_EQ(schedule.due(), 1550ms);
+    EXPECT_EQ(schedule.period(), 150ms);
+
+    // A tick that stopped the timer leaves no tick open behind it.
+    schedule.fired(1550ms);
+    schedule.setInterval(1551ms, 0ms);
+    schedule.ticked();
+    EXPECT_FALSE(schedule.running());
+    schedule.setInterval(2000ms, 150ms);
+    EXPECT_TRUE(schedule.running());
+    EXPECT_EQ(schedule.due(), 2150ms);
+}
+
 TEST(TickSchedule, AStallBringsNoBurstOfCatchUpTicks)
 {
     struct Case {

@@ -290,25 +290,15 @@ std::chrono::nanoseconds FormWindow::clockNow() const { return std::chrono::nano
 
 void FormWindow::setTimerInterval(int milliseconds)
 {
-    const TickSchedule::Period period(milliseconds);
-    if (inTick_) {
-        // A tick changed the pace: it holds from the tick after this one.
-        schedule_.setPeriod(period);
-        return;
-    }
-    // Start: the schedule begins again from now.
-    schedule_.start(clockNow(), period);
-    armTimer();
+    schedule_.setInterval(clockNow(), TickSchedule::Period(milliseconds));
+    if (!schedule_.inTick()) // a tick arms the timer once it has run
+        armTimer();
 }
 
 void FormWindow::onTimer()
 {
     schedule_.fired(clockNow());
-    inTick_ = true;
     emit timerFired();
-    inTick_ = false;
-    if (!schedule_.running())
-        return;
     schedule_.ticked();
     armTimer();
 }

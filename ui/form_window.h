@@ -92,7 +92,6 @@ private:
     QTimer* tmrFly_ = nullptr;
     QElapsedTimer clock_;
     TickSchedule schedule_;
-    bool inTick_ = false;
 };
 
 // The chart's face: Liberation Sans Bold where installed, else the

@@ -182,14 +182,7 @@ void BrowserSurface::flushMessage()
 
 void BrowserSurface::setTimerInterval(int milliseconds)
 {
-    const TickSchedule::Period period(milliseconds);
-    if (inTick_) {
-        // A tick changed the pace: it holds from the tick after this one.
-        schedule_.setPeriod(period);
-        return;
-    }
-    // Start: the schedule begins again from now.
-    schedule_.start(now_, period);
+    schedule_.setInterval(now_, TickSchedule::Period(milliseconds));
 }
 
 void BrowserSurface::endProgram()
@@ -199,19 +192,12 @@ void BrowserSurface::endProgram()
     js_end();
 }
 
-void BrowserSurface::beginTick()
-{
-    schedule_.fired(now_);
-    inTick_ = true;
-}
+void BrowserSurface::beginTick() { schedule_.fired(now_); }
 
 double BrowserSurface::endTick()
 {
-    inTick_ = false;
-    if (!schedule_.running())
-        return -1;
     schedule_.ticked();
-    return toMilliseconds(schedule_.due());
+    return nextDue();
 }
 
 double BrowserSurface::nextDue() const { return schedule_.running() ? toMilliseconds(schedule_.due()) : -1; }

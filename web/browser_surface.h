@@ -47,7 +47,6 @@ private:
 
     TickSchedule schedule_;
     TickSchedule::Time now_{};
-    bool inTick_ = false;
     bool ended_ = false;
     float imageLeft_ = 0;
     float imageTop_ = 0;
