@@ -9,6 +9,8 @@ set -euo pipefail
 build=(
     cmake g++ make                          # the build
     qt6-base-dev                            # the window
+    qt6-speech-dev qt6-speech-speechd-plugin  # read aloud, through the desktop's speech service
+    speech-dispatcher-espeak-ng             # that service with its German voice
     libxcb1-dev                             # noticing that another program destroyed the window
     fonts-liberation                        # the chart's bold sans-serif
     libgtest-dev libgmock-dev               # the tests
@@ -28,6 +30,8 @@ tests=(
     xdotool                                 # giving the window focus under Xvfb when listening with Orca
     chromium                                # the browser edition's tests
     lintian man-db                          # checking the Debian package and the manual page
+    espeak-ng                               # how the German voice reads the spoken forms
+    libao4                                  # read aloud's test: the speech service's sound going nowhere
 )
 
 packages=("${build[@]}")

@@ -4,6 +4,7 @@
 #include "colours.h"
 #include "notification_label.h"
 #include "spoken.h"
+#include "spoken_sentences.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -250,9 +251,13 @@ void FormWindow::setCaption(Label label, std::string_view text)
     if (QAnyStringView::equal(target->text(), QUtf8StringView(text.data(), static_cast<qsizetype>(text.size()))))
         return;
     // The label is named by its text, so the toolkit reports the new name.
-    target->setText(fromUtf8(text));
-    if (label == Label::lblMelding)
-        messageChanged();
+    if (label != Label::lblMelding) {
+        target->setText(fromUtf8(text));
+        return;
+    }
+    // The message is named by the sentence as it is said, not as it is shown.
+    lblMelding_->setTexts(fromUtf8(text), fromUtf8(spoken::spokenForm(text)));
+    messageChanged();
 }
 
 void FormWindow::messageChanged()

@@ -41,6 +41,13 @@ NotificationLabel::NotificationLabel(QString restingName, QWidget* parent)
 {
 }
 
+void NotificationLabel::setTexts(const QString& shown, const QString& spoken)
+{
+    // Said before shown: the toolkit reports the new name as the text changes.
+    spoken_ = shown.isEmpty() ? QString() : spoken;
+    setText(shown);
+}
+
 void NotificationLabel::announce()
 {
     // Hidden and shown within one turn of the event loop: nothing flickers,

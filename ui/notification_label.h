@@ -18,14 +18,20 @@ public:
     // restingName: what the label is called while its text is empty.
     NotificationLabel(QString restingName, QWidget* parent);
 
-    // The name assistive technology reads: the text, or the resting name.
-    QString spokenName() const { return text().isEmpty() ? restingName_ : text(); }
+    // The name assistive technology reads: what is said for the text, or
+    // the resting name while there is none.
+    QString spokenName() const { return spoken_.isEmpty() ? restingName_ : spoken_; }
+
+    // Shows a text and gives what a voice says for it (the shown text where
+    // the two are alike); an empty text is said by the resting name.
+    void setTexts(const QString& shown, const QString& spoken);
 
     // Presents the text and description as they are now as a notification.
     void announce();
 
 private:
     QString restingName_;
+    QString spoken_;
 };
 
 // Lets the toolkit present the window's own classes as what they are: the

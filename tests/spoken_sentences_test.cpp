@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lesson's sentences as a voice says them: the short forms written with
+// brackets on screen are said as words, with their full forms after them.
+#include "contraction.h"
+#include "lesson_zones.h"
+#include "spoken_sentences.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+using namespace sommerfugl;
+using sommerfugl::testing::contractionIn;
+
+namespace {
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+} // namespace
+
+TEST(SpokenSentences, EachShortFormIsSaidAsAWordWithItsFullFormAndEveryOtherSentenceAsItStands)
+{
+    std::size_t withBrackets = 0;
+    for (const LessonZone& zone : lessonZones) {
+        const std::string_view spoken = spoken::spokenForm(zone.sentence);
+        const auto contraction = contractionIn(zone.sentence);
+        if (!contraction) {
+            EXPECT_EQ(spoken, zone.sentence);
+            continue;
+        }
+        ++withBrackets;
+        EXPECT_EQ(spoken.find_first_of("()[]"), std::string_view::npos) << spoken;
+        // First the sentence as it is said, the short form in the brackets' place ...
+        std::string said(zone.sentence);
+        said.replace(said.find(contraction->written), contraction->written.size(), contraction->shortForm);
+        ASSERT_TRUE(spoken.starts_with(said + " ")) << spoken << "\n does not begin with: " << said;
+        // ... then the short form once more, and what it stands for.
+        const std::string rest = lowered(spoken.substr(said.size()));
+        EXPECT_TRUE(rest.starts_with(" " + lowered(contraction->shortForm) + " ")) << spoken;
+        EXPECT_NE(rest.find(" " + lowered(contraction->fullForm) + "."), std::string::npos) << spoken;
+    }
+    EXPECT_EQ(withBrackets, 4u);
+    EXPECT_EQ(spoken::spokenSentences.size(), withBrackets) << "a row for a sentence the lesson does not show";
+}
+
+TEST(SpokenSentences, TheFarewellAndTheEmptyMessageAreSaidAsTheyStand)
+{
+    EXPECT_EQ(spoken::spokenForm(farewell), farewell);
+    EXPECT_EQ(spoken::spokenForm(""), "");
+}
+
+TEST(SpokenSentences, TheNotationIsReadApartFromTheTable)
+{
+    struct Case {
+        std::string_view sentence;
+        std::string_view written, shortForm, fullForm;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"In( da)s Zimmer kommt ein Schmetterling.", "In( da)s", "Ins", "In das"},
+        {"I(n de)m Zimmer steht ein Tisch.", "I(n de)m", "Im", "In dem"},
+        {"Der Schmetterling fliegt an( da)s Fenster.", "an( da)s", "ans", "an das"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const auto contraction = contractionIn(c.sentence);
+        ASSERT_TRUE(contraction) << c.sentence;
+        EXPECT_EQ(contraction->written, c.written);
+        EXPECT_EQ(contraction->shortForm, c.shortForm);
+        EXPECT_EQ(contraction->fullForm, c.fullForm);
+    }
+    EXPECT_FALSE(contractionIn("Auf dem Tisch steht eine Vase."));
+}

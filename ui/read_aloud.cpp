@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "read_aloud.h"
+
+#include <QLocale>
+#include <QTextToSpeech>
+#include <QThread>
+#include <QVoice>
+
+namespace sommerfugl {
+
+namespace {
+
+// Runs on the voice's thread: speaks and silences through Qt's speech
+// module, set up at its first use there.
+class Voice final : public QObject {
+public:
+    void speak(const QString& text) { engine()->say(text); }
+
+    // Only while speaking: the module silences every client of the speech
+    // service, a screen reader's speech included.
+    void silence()
+    {
+        if (speech_ != nullptr && speech_->state() == QTextToSpeech::Speaking)
+            speech_->stop();
+    }
+
+    QTextToSpeech* engine()
+    {
+        if (speech_ != nullptr)
+            return speech_;
+        // Through speech-dispatcher where its plugin is installed: the
+        // desktop's own speech service, which speaks for the screen reader too.
+        const QString speechd = QStringLiteral("speechd");
+        speech_ = QTextToSpeech::availableEngines().contains(speechd) ? new QTextToSpeech(speechd, this)
+                                                                       : new QTextToSpeech(this);
+        // The lesson's language, whatever the desktop's own, in a German
+        // voice where the service lists one.
+        speech_->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        if (speech_->voice().locale().language() != QLocale::German) {
+            const QList<QVoice> voices = speech_->availableVoices();
+            for (const QVoice& voice : voices) {
+                if (voice.locale().language() == QLocale::German) {
+                    speech_->setVoice(voice);
+                    break;
+                }
+            }
+        }
+        return speech_;
+    }
+
+private:
+    QTextToSpeech* speech_ = nullptr;
+};
+
+} // namespace
+
+ReadAloud::ReadAloud(QObject* parent) : QObject(parent) { }
+
+ReadAloud::~ReadAloud()
+{
+    if (thread_ == nullptr)
+        return;
+    // Nothing goes on being said once the program has ended: the silence is
+    // waited for, since a thread that ends drops what it was still to do.
+    auto* voice = static_cast<Voice*>(voice_);
+    QMetaObject::invokeMethod(voice, [voice] { voice->silence(); }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+}
+
+void ReadAloud::setOn(bool on)
+{
+    if (!on)
+        stop();
+    on_ = on;
+    if (!on_ || thread_ != nullptr)
+        return;
+    thread_ = new QThread(this);
+    thread_->setObjectName(QStringLiteral("read aloud"));
+    auto* voice = new Voice;
+    voice->moveToThread(thread_);
+    connect(thread_, &QThread::finished, voice, &QObject::deleteLater);
+    voice_ = voice;
+    thread_->start();
+    // The service is reached now, so that the next sentence comes on time.
+    QMetaObject::invokeMethod(voice, [voice] { voice->engine(); }, Qt::QueuedConnection);
+}
+
+void ReadAloud::say(const QString& text)
+{
+    if (!on_ || text.isEmpty())
+        return;
+    auto* voice = static_cast<Voice*>(voice_);
+    QMetaObject::invokeMethod(voice, [voice, text] { voice->speak(text); }, Qt::QueuedConnection);
+}
+
+void ReadAloud::stop()
+{
+    if (voice_ == nullptr)
+        return;
+    auto* voice = static_cast<Voice*>(voice_);
+    // In order with what was asked before and after it.
+    QMetaObject::invokeMethod(voice, [voice] { voice->silence(); }, Qt::QueuedConnection);
+}
+
+} // namespace sommerfugl
