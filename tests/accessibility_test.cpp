@@ -8,6 +8,7 @@
 #include "lesson_zones.h"
 #include "notification_label.h"
 #include "program.h"
+#include "spoken_sentences.h"
 #include "window_probe.h"
 
 #include <QAccessible>
@@ -85,6 +86,10 @@ TEST_F(AccessibilityTest, TheMessageIsANotificationNamedByItsText)
     EXPECT_EQ(nameOf(message()), "Auf dem Buch liegt ein Ball.");
     window().setCaption(Label::lblMelding, "");
     EXPECT_EQ(nameOf(message()), "Melding");
+    // A short form shown with its missing letters in brackets is named as it is said.
+    window().setCaption(Label::lblMelding, "I(n de)m Zimmer steht ein Tisch.");
+    EXPECT_EQ(nameOf(message()), "Im Zimmer steht ein Tisch. Im steht für in dem.");
+    EXPECT_EQ(message()->text(), QStringLiteral("I(n de)m Zimmer steht ein Tisch.")) << "the screen shows the brackets";
 }
 
 TEST_F(AccessibilityTest, EachArticleSaysItsCaseAndGender)
@@ -144,7 +149,7 @@ TEST_F(AccessibilityTest, TheMessageIsShownAnewOnceForEachSentenceAndTheFarewell
     }
     std::vector<std::string> expected;
     for (const LessonZone& zone : lessonZones)
-        expected.push_back(std::string(zone.sentence) + " | "
+        expected.push_back(std::string(spoken::spokenForm(zone.sentence)) + " | "
                            + std::string(zone.colour == clrDativ ? "Dativ" : "Akkusativ"));
     expected.push_back("Auf Wiedersehen ... | ");
     EXPECT_EQ(recorder.heard, expected);
@@ -159,5 +164,6 @@ TEST_F(AccessibilityTest, TheMessageIsShownAnewOnceForEachSentenceAndTheFarewell
         program.flight().tick();
         QCoreApplication::sendPostedEvents();
     }
-    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"In( da)s Zimmer kommt ein Schmetterling. | Akkusativ"}));
+    EXPECT_EQ(recorder.heard,
+              (std::vector<std::string>{"Ins Zimmer kommt ein Schmetterling. Ins steht für in das. | Akkusativ"}));
 }

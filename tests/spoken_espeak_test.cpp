@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -38,13 +40,33 @@ std::string espeak(const char* option, std::string_view text)
     return out;
 }
 
-// A letter said by its name: a word espeak-ng cannot pronounce, or a rule for
-// a letter standing alone between word boundaries, "_) s (_  [Es]".
+// A letter said by its name: a rule for a letter standing alone between
+// word boundaries, "_) s (_  [Es]", or a word found unpronounceable and then
+// not translated by the rules but spelled ("Unpronouncable? 'xqz'" followed
+// by the letters' names; a word the rules then read is followed, after the
+// rules tried, by "Translate 'steht'").
 bool spellsALetter(std::string_view text)
 {
-    const std::string trace = espeak("-X", text);
     static const std::regex loneLetter(R"(_\) \S+ \(_)");
-    return trace.find("Unpronouncable") != std::string::npos || std::regex_search(trace, loneLetter);
+    static const std::regex unpronounceable(R"(^Unpronouncable\? '(.*)'$)");
+    const std::string trace = espeak("-X", text);
+    if (std::regex_search(trace, loneLetter))
+        return true;
+    std::istringstream lines(trace);
+    std::string line;
+    std::smatch word;
+    while (std::getline(lines, line)) {
+        if (!std::regex_match(line, word, unpronounceable))
+            continue;
+        // The rules it tried (indented lines) may come before the translation.
+        const std::string translated = "Translate '" + std::string(word[1]) + "'";
+        std::string next;
+        while (std::getline(lines, next) && !next.empty() && std::isspace(static_cast<unsigned char>(next[0])))
+            ;
+        if (next != translated)
+            return true;
+    }
+    return false;
 }
 
 std::string trimmed(const std::string& text)
@@ -72,6 +94,9 @@ TEST(SpokenByEspeak, TheBracketedTextOnScreenWouldBeReadWithALetterSpelledOut)
 {
     for (const spoken::SpokenSentence& sentence : spoken::spokenSentences)
         EXPECT_TRUE(spellsALetter(sentence.shown)) << sentence.shown;
+    // And a word that cannot be said is spelled, where a hard one is read.
+    EXPECT_TRUE(spellsALetter("Ein xqz."));
+    EXPECT_FALSE(spellsALetter("Es steht."));
 }
 
 } // namespace

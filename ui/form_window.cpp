@@ -3,6 +3,7 @@
 
 #include "colours.h"
 #include "notification_label.h"
+#include "read_aloud.h"
 #include "spoken.h"
 #include "spoken_sentences.h"
 #include "words.h"
@@ -69,6 +70,8 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
         case layout::Kind::StartButton:
             start = addButton(control);
             start->setAccessibleDescription(fromUtf8(words::startDescription));
+            // The flight begins again, and so does what is read aloud.
+            connect(start, &QPushButton::clicked, this, [this] { readAloud_->stop(); });
             connect(start, &QPushButton::clicked, this, &FormWindow::startClicked);
             break;
         case layout::Kind::EndButton:
@@ -95,6 +98,8 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     imgFly_->hide();                                // no picture until the first tick
     placeButterfly();
     imgFly_->raise();
+
+    readAloud_ = new ReadAloud(this);
 
     tmrFly_ = new QTimer(this);
     tmrFly_->setObjectName(fromUtf8(layout::timerName));
@@ -210,6 +215,58 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    // The keys are plain letters, pressed wherever the focus is; holding one
+    // down does not toggle again and again.
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int key = event->key();
+    if (!plain || (key != words::pauseKey && key != words::readAloudKey)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    if (key == words::pauseKey)
+        togglePause();
+    else
+        toggleReadAloud();
+}
+
+void FormWindow::togglePause()
+{
+    // The schedule keeps what was left of the period, so the flight goes on
+    // at the pace it had, with no tick lost and none bunched.
+    if (schedule_.paused())
+        schedule_.resume(clockNow());
+    else if (schedule_.running())
+        schedule_.pause(clockNow());
+    else
+        return;
+    armTimer();
+    announceNews(schedule_.paused() ? words::paused : words::resumed);
+}
+
+bool FormWindow::readingAloud() const { return readAloud_->isOn(); }
+
+void FormWindow::toggleReadAloud()
+{
+    readAloud_->setOn(!readAloud_->isOn());
+    announceNews(readAloud_->isOn() ? words::readAloudOn : words::readAloudOff);
+}
+
+void FormWindow::announceNews(std::string_view news)
+{
+    if (news_ == nullptr) {
+        news_ = new NotificationLabel(fromUtf8(news), this);
+        news_->setObjectName(QStringLiteral("news"));
+        news_->setGeometry(QRect()); // heard, never seen
+        news_->hide();
+    }
+    news_->say(fromUtf8(news));
+}
+
 void FormWindow::setWindowTop(int twips)
 {
     if (isWindow())
@@ -276,8 +333,10 @@ void FormWindow::announceMessage()
 {
     messageNews_ = false;
     // Emptying the message between sentences says nothing.
-    if (!lblMelding_->text().isEmpty())
-        lblMelding_->announce();
+    if (lblMelding_->text().isEmpty())
+        return;
+    lblMelding_->announce();
+    readAloud_->say(lblMelding_->spokenName());
 }
 
 void FormWindow::setBackColour(Label label, Colour colour)
@@ -323,6 +382,7 @@ void FormWindow::armTimer()
 
 void FormWindow::endProgram()
 {
+    readAloud_->stop();
     schedule_.stop();
     tmrFly_->stop();
     close();

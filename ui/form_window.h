@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -28,6 +29,7 @@ class QPushButton;
 namespace sommerfugl {
 
 class NotificationLabel;
+class ReadAloud;
 
 class FormWindow final : public QWidget, public FormSurface {
     Q_OBJECT
@@ -47,6 +49,10 @@ public:
     // The period in force and whether ticks are coming.
     int tickPeriod() const { return static_cast<int>(schedule_.period().count()); }
     bool ticking() const { return schedule_.running(); }
+    // Whether the flight is held (the key P).
+    bool paused() const { return schedule_.paused(); }
+    // Whether each new sentence is read aloud (the key L).
+    bool readingAloud() const;
     // When the next tick is due, in nanoseconds on the window's monotonic clock.
     std::chrono::nanoseconds nextTickDue() const { return schedule_.due(); }
     std::chrono::nanoseconds clockNow() const;
@@ -62,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* addLabel(const layout::Control& control);
@@ -72,6 +79,9 @@ private:
     void messageChanged();
     void announceMessage();
     void armTimer();
+    void togglePause();
+    void toggleReadAloud();
+    void announceNews(std::string_view news);
 
     QImage scene_;
     std::array<QImage, 4> frames_;
@@ -87,6 +97,10 @@ private:
     QLabel* imgFly_ = nullptr;
     NotificationLabel* lblMelding_ = nullptr;
     bool messageNews_ = false; // a new text awaits its announcement
+    // Says what changed at a key (held, read aloud on): a notification of
+    // no size, made at the first news, which the window does not show.
+    NotificationLabel* news_ = nullptr;
+    ReadAloud* readAloud_ = nullptr;
     float imageLeft_ = 120.0f;
     float imageTop_ = 120.0f;
     QTimer* tmrFly_ = nullptr;

@@ -56,6 +56,16 @@ void NotificationLabel::announce()
     show();
 }
 
+void NotificationLabel::say(const QString& spoken)
+{
+    if (spoken_ != spoken) {
+        spoken_ = spoken;
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+    announce();
+}
+
 void installAccessibleFactories() { QAccessible::installFactory(accessibleFor); }
 
 } // namespace sommerfugl

@@ -29,6 +29,9 @@ public:
     // Presents the text and description as they are now as a notification.
     void announce();
 
+    // Presents news that is heard and not shown: the label is named by it.
+    void say(const QString& spoken);
+
 private:
     QString restingName_;
     QString spoken_;

@@ -32,7 +32,7 @@ public:
         // desktop's own speech service, which speaks for the screen reader too.
         const QString speechd = QStringLiteral("speechd");
         speech_ = QTextToSpeech::availableEngines().contains(speechd) ? new QTextToSpeech(speechd, this)
-                                                                       : new QTextToSpeech(this);
+                                                                      : new QTextToSpeech(this);
         // The lesson's language, whatever the desktop's own, in a German
         // voice where the service lists one.
         speech_->setLocale(QLocale(QLocale::German, QLocale::Germany));
@@ -63,7 +63,8 @@ ReadAloud::~ReadAloud()
     // Nothing goes on being said once the program has ended: the silence is
     // waited for, since a thread that ends drops what it was still to do.
     auto* voice = static_cast<Voice*>(voice_);
-    QMetaObject::invokeMethod(voice, [voice] { voice->silence(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        voice, [voice] { voice->silence(); }, Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
 }
@@ -83,7 +84,8 @@ void ReadAloud::setOn(bool on)
     voice_ = voice;
     thread_->start();
     // The service is reached now, so that the next sentence comes on time.
-    QMetaObject::invokeMethod(voice, [voice] { voice->engine(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        voice, [voice] { voice->engine(); }, Qt::QueuedConnection);
 }
 
 void ReadAloud::say(const QString& text)
@@ -91,7 +93,8 @@ void ReadAloud::say(const QString& text)
     if (!on_ || text.isEmpty())
         return;
     auto* voice = static_cast<Voice*>(voice_);
-    QMetaObject::invokeMethod(voice, [voice, text] { voice->speak(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        voice, [voice, text] { voice->speak(text); }, Qt::QueuedConnection);
 }
 
 void ReadAloud::stop()
@@ -100,7 +103,8 @@ void ReadAloud::stop()
         return;
     auto* voice = static_cast<Voice*>(voice_);
     // In order with what was asked before and after it.
-    QMetaObject::invokeMethod(voice, [voice] { voice->silence(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        voice, [voice] { voice->silence(); }, Qt::QueuedConnection);
 }
 
 } // namespace sommerfugl

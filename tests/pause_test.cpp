@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Holding the flight with the key P, on the real timer: no tick comes while
+// it is held; when it goes on, the next tick comes within what was left of
+// its period and the ones after keep the pace in force, the landing's
+// included; Start while held flies again; a screen reader hears each change.
+#include "program.h"
+#include "window_probe.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace sommerfugl;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+namespace {
+
+struct Fire {
+    nanoseconds due; // of the tick that just ran
+    int periodAfter; // the period the flight asked for in that tick
+};
+
+// Counts the times a widget is shown anew: each is a notification heard.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+    int shown = 0;
+};
+
+std::string newsName(const FormWindow& window)
+{
+    QLabel* news = window.findChild<QLabel*>(QStringLiteral("news"));
+    if (news == nullptr)
+        return {};
+    return QAccessible::queryAccessibleInterface(news)->text(QAccessible::Name).toStdString();
+}
+
+void pressP(FormWindow& window) { QTest::keyClick(startButton(window), Qt::Key_P); }
+
+} // namespace
+
+// Held on the table, where the landing has slowed the ticks to 600 ms, and let
+// go again: the flight goes on through the take-off at the landing's pace.
+TEST(Pause, HoldsTheFlightAndGoesOnAtThePaceInForce)
+{
+    // A fire later than a whole period (the machine stalled) lets the window
+    // begin the schedule afresh, and says nothing of the pause: try again.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        Program program;
+        program.load();
+        FormWindow& window = program.window();
+        while (!(program.flight().state().retning == retningVenstre && program.flight().state().left <= 6420.0f))
+            program.flight().tick();
+
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        std::vector<Fire> fires;
+        bool stalled = false;
+        nanoseconds since{-1}; // the last tick's due, or when the flight went on
+        QObject::connect(&window, &FormWindow::timerFired, &window, [&] {
+            // Measured against the period in force before this tick, which may have changed it.
+            const int period = fires.empty() ? window.tickPeriod() : fires.back().periodAfter;
+            if (since.count() >= 0 && window.clockNow() - since > 2 * milliseconds(period))
+                stalled = true;
+            since = window.nextTickDue();
+            fires.push_back({window.nextTickDue(), program.flight().state().tickInterval});
+        });
+        // On the table, at the slowest pace.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stalled || program.flight().state().tickInterval == 600; }, 20000));
+        if (stalled)
+            continue;
+
+        pressP(window);
+        ASSERT_TRUE(window.paused());
+        EXPECT_FALSE(window.ticking());
+        EXPECT_FALSE(flightTimer(window)->isActive());
+        EXPECT_EQ(newsName(window), "Pause");
+        ShowCounter news(window.findChild<QLabel*>(QStringLiteral("news")));
+        const float heldAt = program.flight().state().left;
+        const std::size_t firesBefore = fires.size();
+        QTest::qWait(1500); // longer than two periods at this pace
+        EXPECT_EQ(fires.size(), firesBefore) << "a tick came while the flight was held";
+        EXPECT_EQ(program.flight().state().left, heldAt);
+
+        const nanoseconds resumedAt = window.clockNow();
+        since = resumedAt;
+        pressP(window);
+        EXPECT_FALSE(window.paused());
+        EXPECT_TRUE(window.ticking());
+        EXPECT_EQ(newsName(window), "Fortsetter");
+        EXPECT_EQ(news.shown, 1) << "the news is heard once";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stalled || program.flight().state().left <= 6290.0f; }, 30000));
+        if (stalled)
+            continue;
+
+        // The first tick after the hold is not owed from before it (no burst)
+        // and comes within a period (none lost) ...
+        ASSERT_GT(fires.size(), firesBefore + 1);
+        const Fire& first = fires[firesBefore];
+        EXPECT_GE(first.due, resumedAt);
+        EXPECT_LE(first.due - resumedAt, milliseconds(600));
+        // ... and every one after it keeps the pace the flight asked for.
+        std::vector<int> periods{fires[firesBefore - 1].periodAfter};
+        for (std::size_t k = firesBefore + 1; k < fires.size(); ++k) {
+            EXPECT_EQ(fires[k].due - fires[k - 1].due, milliseconds(fires[k - 1].periodAfter)) << "tick " << k;
+            if (periods.back() != fires[k - 1].periodAfter)
+                periods.push_back(fires[k - 1].periodAfter);
+        }
+        EXPECT_EQ(periods, (std::vector<int>{600, 300, 150})) << "the rest on the table, the take-off, the cruise";
+        return;
+    }
+    FAIL() << "every attempt stalled by more than a period";
+}
+
+TEST(Pause, StartWhileHeldFliesAgain)
+{
+    Program program;
+    program.load();
+    FormWindow& window = program.window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.flight().state().left >= 30.0f; }, 10000));
+    pressP(window);
+    ASSERT_TRUE(window.paused());
+
+    QTest::mouseClick(startButton(window), Qt::LeftButton);
+    EXPECT_FALSE(window.paused());
+    EXPECT_TRUE(window.ticking());
+    EXPECT_EQ(program.flight().state().left, 0.0f);
+    QSignalSpy fired(&window, &FormWindow::timerFired);
+    EXPECT_TRUE(fired.wait(5000)) << "no tick came after Start";
+    // P holds the new flight, as any other.
+    pressP(window);
+    EXPECT_TRUE(window.paused());
+}
+
+TEST(Pause, OnlyThePlainKeyHoldsTheFlight)
+{
+    Program program;
+    program.load();
+    FormWindow& window = program.window();
+    QTest::keyClick(startButton(window), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(window.paused());
+    QTest::keyClick(startButton(window), Qt::Key_P);
+    EXPECT_TRUE(window.paused());
+    // Held down, the key repeats; the flight stays held.
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"), true);
+    QCoreApplication::sendEvent(startButton(window), &repeated);
+    EXPECT_TRUE(window.paused());
+    // Shift+P is the key too (a capital P).
+    QTest::keyClick(sluttButton(window), Qt::Key_P, Qt::ShiftModifier);
+    EXPECT_FALSE(window.paused());
+}
