@@ -10,6 +10,7 @@ build=(
     cmake g++ make                          # the build
     qt6-base-dev                            # the window
     qt6-speech-dev qt6-speech-speechd-plugin  # read aloud, through the desktop's speech service
+    qt6-declarative-dev                     # the QML macros that the speech module's headers name
     speech-dispatcher-espeak-ng             # that service with its German voice
     libxcb1-dev                             # noticing that another program destroyed the window
     fonts-liberation                        # the chart's bold sans-serif
