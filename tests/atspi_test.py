@@ -5,8 +5,8 @@
 Starts the program with the toolkit's bridge on and checks, as a client of
 the bus: the tree (a frame named by the window's title, the buttons, the
 message as a notification, the articles with case and gender); that the
-first sentence comes as exactly one notification, with its case, before its
-zone ends; that every change of a name or description comes once; that the
+first sentence comes as exactly one notification, in the form it is said
+("Ins", not the brackets shown), with its case, before its zone ends; that every change of a name or description comes once; that the
 emptying between sentences says nothing; that Start and Slutt work through
 their "Press" action; and that Slutt ends the program with status 0.
 
@@ -25,7 +25,8 @@ from gi.repository import GLib
 
 TITLE = "Vekselspreposisjonene"
 AT_REST = "Melding"
-FIRST = "In( da)s Zimmer kommt ein Schmetterling."
+# The first sentence as it is said: the screen shows "In( da)s Zimmer ...".
+FIRST = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das."
 ARTICLES = [
     "der, maskulin, Nominativ", "die, feminin, Nominativ", "das, neutrum, Nominativ", "die, Plural, Nominativ",
     "den, maskulin, Akkusativ", "die, feminin, Akkusativ", "das, neutrum, Akkusativ", "die, Plural, Akkusativ",
@@ -172,6 +173,10 @@ def scenario():
     for name in FIRST_LIT:
         check([e.description for e in changes(DESCRIPTION, "label", name)] == ["Akkusativ", ""],
               "description changes of %s: %s" % (name, changes(DESCRIPTION, "label", name)))
+
+    # What is heard never has the brackets that the screen shows.
+    check(not [e for e in events if e.role == "notification" and any(c in (e.name or "") for c in "()")],
+          "a notification was named with brackets")
 
     # Start through its action: the flight begins again, so the next
     # notification is the first sentence again, once, and not the second.
