@@ -92,6 +92,29 @@ TEST_F(AccessibilityTest, TheMessageIsANotificationNamedByItsText)
     EXPECT_EQ(message()->text(), QStringLiteral("I(n de)m Zimmer steht ein Tisch.")) << "the screen shows the brackets";
 }
 
+// A screen reader that switches voices finds the language of what the
+// message says: German for the lesson, Norwegian for the box at rest.
+TEST_F(AccessibilityTest, TheMessageSaysWhichLanguageItSpeaks)
+{
+    const auto textOf = [&] { return accessibleOf(message())->textInterface(); };
+    ASSERT_NE(textOf(), nullptr);
+    const auto language = [&] {
+        int start = -1;
+        int end = -1;
+        const QString attributes = textOf()->attributes(0, &start, &end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, textOf()->characterCount());
+        return attributes.toStdString();
+    };
+    EXPECT_EQ(language(), "language:nb-NO;");
+    window().setCaption(Label::lblMelding, "In( da)s Zimmer kommt ein Schmetterling.");
+    EXPECT_EQ(language(), "language:de-DE;");
+    EXPECT_EQ(textOf()->text(0, textOf()->characterCount()),
+              QStringLiteral("Ins Zimmer kommt ein Schmetterling. Ins steht für in das."));
+    window().setCaption(Label::lblMelding, "");
+    EXPECT_EQ(language(), "language:nb-NO;");
+}
+
 TEST_F(AccessibilityTest, EachArticleSaysItsCaseAndGender)
 {
     struct Case {

@@ -153,6 +153,12 @@ def scenario():
 
     # The first sentence's zone: from the start until the message empties.
     yield from wait_for(lambda: notifications_shown(), "the first sentence", LIMIT_ZONE)
+    # Its language, for a screen reader that switches voices: German.
+    message = find(frame, "notification", FIRST)
+    if check(message is not None, "no notification named %r while it is shown" % FIRST):
+        attributes = message.queryText().getAttributes(0)[0]
+        print("the first sentence's text attributes: %r" % attributes)
+        check("language:de" in attributes.replace(" ", ""), "the sentence's text attributes: %r" % attributes)
     yield from wait_for(lambda: changes(NAME, "notification", AT_REST), "the end of the first zone", LIMIT_ZONE)
     # The emptying repaints the message and then the lit labels; their events
     # may still be on their way when the message's new name has arrived.

@@ -22,9 +22,14 @@ public:
     // the resting name while there is none.
     QString spokenName() const { return spoken_.isEmpty() ? restingName_ : spoken_; }
 
-    // Shows a text and gives what a voice says for it (the shown text where
-    // the two are alike); an empty text is said by the resting name.
+    // Shows a sentence of the lesson and gives what a voice says for it (the
+    // shown text where the two are alike); an empty text is said by the
+    // resting name.
     void setTexts(const QString& shown, const QString& spoken);
+
+    // The language of what it says, as a BCP 47 tag: German for a sentence
+    // of the lesson, Norwegian, the learners' own, for anything else.
+    QString spokenLanguage() const { return german_ ? QStringLiteral("de-DE") : QStringLiteral("nb-NO"); }
 
     // Presents the text and description as they are now as a notification.
     void announce();
@@ -35,6 +40,7 @@ public:
 private:
     QString restingName_;
     QString spoken_;
+    bool german_ = false;
 };
 
 // Lets the toolkit present the window's own classes as what they are: the
