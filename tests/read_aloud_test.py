@@ -36,7 +36,9 @@ NAME = "object:property-change:accessible-name"
 # Limits for waiting only: far beyond the lesson's own pace, reached only by a fault.
 LIMIT_APPEAR = 15.0
 LIMIT_SENTENCE = 40.0
-LIMIT_SPEECH = 30.0  # the speech service lists its voices when it is first reached
+# The speech module lists the service's voices (thousands) when it is first
+# reached: seconds, or minutes in a build with the sanitizers.
+LIMIT_SPEECH = float(os.environ.get("READ_ALOUD_SPEECH_LIMIT", "30"))
 LIMIT_STEP = 15.0
 
 notifications = []  # the names of notifications shown, in order
