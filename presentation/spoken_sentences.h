@@ -11,6 +11,11 @@
 
 namespace sommerfugl::spoken {
 
+// The language of the lesson's sentences, and of everything else the program
+// says, the learners' own, as BCP 47 tags for a voice or a screen reader.
+inline constexpr std::string_view lessonLanguage = "de-DE";
+inline constexpr std::string_view learnersLanguage = "nb-NO";
+
 struct SpokenSentence {
     std::string_view shown;  // as the message box shows it, brackets and all
     std::string_view spoken; // as a German speaker says it

@@ -162,3 +162,22 @@ TEST(Pause, OnlyThePlainKeyHoldsTheFlight)
     QTest::keyClick(sluttButton(window), Qt::Key_P, Qt::ShiftModifier);
     EXPECT_FALSE(window.paused());
 }
+
+// The key changes nothing that can be seen: the news it brings is heard only.
+TEST(Pause, HoldingAndGoingOnLookTheSame)
+{
+    Program program;
+    program.load();
+    FormWindow& window = program.window();
+    for (int tick = 0; tick < 20; ++tick) // the first sentence is on show
+        program.flight().tick();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage before = window.grab().toImage();
+    pressP(window);
+    ASSERT_TRUE(window.paused());
+    EXPECT_EQ(window.grab().toImage(), before);
+    pressP(window);
+    ASSERT_FALSE(window.paused());
+    EXPECT_EQ(window.grab().toImage(), before);
+}

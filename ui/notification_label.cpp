@@ -2,6 +2,7 @@
 #include "notification_label.h"
 
 #include "form_window.h"
+#include "spoken_sentences.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -84,6 +85,12 @@ void NotificationLabel::setTexts(const QString& shown, const QString& spoken)
     spoken_ = shown.isEmpty() ? QString() : spoken;
     german_ = !shown.isEmpty();
     setText(shown);
+}
+
+QString NotificationLabel::spokenLanguage() const
+{
+    const std::string_view tag = german_ ? spoken::lessonLanguage : spoken::learnersLanguage;
+    return QString::fromLatin1(tag.data(), static_cast<qsizetype>(tag.size()));
 }
 
 void NotificationLabel::announce()

@@ -29,7 +29,7 @@ public:
 
     // The language of what it says, as a BCP 47 tag: German for a sentence
     // of the lesson, Norwegian, the learners' own, for anything else.
-    QString spokenLanguage() const { return german_ ? QStringLiteral("de-DE") : QStringLiteral("nb-NO"); }
+    QString spokenLanguage() const;
 
     // Presents the text and description as they are now as a notification.
     void announce();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "read_aloud.h"
 
+#include "spoken_sentences.h"
+
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QThread>
@@ -33,13 +35,15 @@ public:
         const QString speechd = QStringLiteral("speechd");
         speech_ = QTextToSpeech::availableEngines().contains(speechd) ? new QTextToSpeech(speechd, this)
                                                                       : new QTextToSpeech(this);
-        // The lesson's language, whatever the desktop's own, in a German
-        // voice where the service lists one.
-        speech_->setLocale(QLocale(QLocale::German, QLocale::Germany));
-        if (speech_->voice().locale().language() != QLocale::German) {
+        // The lesson's language, whatever the desktop's own, in a voice of
+        // that language where the service lists one.
+        const std::string_view tag = spoken::lessonLanguage;
+        const QLocale lesson(QString::fromLatin1(tag.data(), static_cast<qsizetype>(tag.size())));
+        speech_->setLocale(lesson);
+        if (speech_->voice().locale().language() != lesson.language()) {
             const QList<QVoice> voices = speech_->availableVoices();
             for (const QVoice& voice : voices) {
-                if (voice.locale().language() == QLocale::German) {
+                if (voice.locale().language() == lesson.language()) {
                     speech_->setVoice(voice);
                     break;
                 }
