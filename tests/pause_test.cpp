@@ -42,7 +42,7 @@ public:
 
 std::string newsName(const FormWindow& window)
 {
-    QLabel* news = window.findChild<QLabel*>(QStringLiteral("news"));
+    QLabel* news = window.findChild<QLabel*>(QStringLiteral("lblVarsel"));
     if (news == nullptr)
         return {};
     return QAccessible::queryAccessibleInterface(news)->text(QAccessible::Name).toStdString();
@@ -88,7 +88,7 @@ TEST(Pause, HoldsTheFlightAndGoesOnAtThePaceInForce)
         EXPECT_FALSE(window.ticking());
         EXPECT_FALSE(flightTimer(window)->isActive());
         EXPECT_EQ(newsName(window), "Pause");
-        ShowCounter news(window.findChild<QLabel*>(QStringLiteral("news")));
+        ShowCounter news(window.findChild<QLabel*>(QStringLiteral("lblVarsel")));
         const float heldAt = program.flight().state().left;
         const std::size_t firesBefore = fires.size();
         QTest::qWait(1500); // longer than two periods at this pace

@@ -248,8 +248,6 @@ void FormWindow::togglePause()
     announceNews(schedule_.paused() ? words::paused : words::resumed);
 }
 
-bool FormWindow::readingAloud() const { return readAloud_->isOn(); }
-
 void FormWindow::toggleReadAloud()
 {
     readAloud_->setOn(!readAloud_->isOn());
@@ -260,7 +258,7 @@ void FormWindow::announceNews(std::string_view news)
 {
     if (news_ == nullptr) {
         news_ = new NotificationLabel(fromUtf8(news), this);
-        news_->setObjectName(QStringLiteral("news"));
+        news_->setObjectName(QStringLiteral("lblVarsel"));
         news_->setGeometry(QRect()); // heard, never seen
         news_->hide();
     }

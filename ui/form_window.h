@@ -51,8 +51,6 @@ public:
     bool ticking() const { return schedule_.running(); }
     // Whether the flight is held (the key P).
     bool paused() const { return schedule_.paused(); }
-    // Whether each new sentence is read aloud (the key L).
-    bool readingAloud() const;
     // When the next tick is due, in nanoseconds on the window's monotonic clock.
     std::chrono::nanoseconds nextTickDue() const { return schedule_.due(); }
     std::chrono::nanoseconds clockNow() const;
