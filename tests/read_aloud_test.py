@@ -9,8 +9,9 @@ nothing reaches the speech service; the key L is announced "Les opp på",
 and the next sentence reaches the service once, in its spoken form, in a
 German voice; Start, while that is being said, silences it, begins the
 flight again, and its first sentence is said once; L again is announced "Les opp av" and the sentence after that is not
-said; the key P is announced "Pause" and again "Fortsetter"; Slutt ends
-the program with status 0.
+said; the key P is announced "Pause" and again "Fortsetter"; with read
+aloud on once more, Slutt silences the sentence being said and ends the
+program with status 0.
 
 Run by read_aloud_test.sh, which gives it a virtual display, a session bus
 and the speech service's configuration.
@@ -29,6 +30,7 @@ from gi.repository import GLib
 TITLE = "Vekselspreposisjonene"
 FIRST = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das."
 SECOND = "Im Zimmer steht ein Tisch. Im steht für in dem."
+THIRD = "Auf dem Tisch steht eine Vase."
 SHOWING = "object:state-changed:showing"
 # Listened to as well, so that the bus client's cache of names follows each change.
 NAME = "object:property-change:accessible-name"
@@ -212,9 +214,17 @@ def scenario():
     news = [n for n in notifications if n in ("Les opp på", "Les opp av", "Pause", "Fortsetter")]
     check(news == ["Les opp på", "Pause", "Fortsetter", "Les opp av"], "the news heard: %s" % news)
 
+
+    # On once more, and Slutt while the next sentence is being said: silenced.
+    key("l")
+    yield from wait_for(lambda: THIRD in said(), "the third sentence said aloud", LIMIT_SENTENCE)
+    yield from wait_for(lambda: ("begin", None) in speech_commands()[speech_commands().index(("speak", THIRD)):],
+                        "the speech service to begin the third sentence", LIMIT_STEP)
     press(frame, "Slutt")
     yield from wait_for(lambda: program.poll() is not None, "the program to end after Slutt", LIMIT_STEP)
     check(program.returncode == 0, "the program ended with status %s" % program.returncode)
+    after = speech_commands()[speech_commands().index(("speak", THIRD)):]
+    check(any(kind == "cancel" for kind, _ in after), "Slutt did not silence the sentence being said: %s" % after)
 
 
 def main():
