@@ -26,11 +26,10 @@ from gi.repository import GLib
 TITLE = "Vekselspreposisjonene"
 AT_REST = "Melding"
 FIRST = "In( da)s Zimmer kommt ein Schmetterling."
-ARTICLES = [
-    "der, maskulin, Nominativ", "die, feminin, Nominativ", "das, neutrum, Nominativ", "die, Plural, Nominativ",
-    "den, maskulin, Akkusativ", "die, feminin, Akkusativ", "das, neutrum, Akkusativ", "die, Plural, Akkusativ",
-    "dem, maskulin, Dativ", "der, feminin, Dativ", "dem, neutrum, Dativ", "den -n, Plural, Dativ",
-]
+# What each article is heard as, written once for every suite that listens.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "support", "article_names.txt"),
+          encoding="utf-8") as names:
+    ARTICLES = names.read().splitlines()
 # The labels that the first sentence lights, by name.
 FIRST_LIT = ["IN", "Zimmer", "N"]
 

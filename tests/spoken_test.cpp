@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words every edition speaks beyond the captions, without any toolkit.
-#include "controls.h"
+#include "article_names.h"
 #include "spoken.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +9,14 @@
 
 using namespace sommerfugl;
 
-TEST(Spoken, EveryArticleOfTheTableSaysCaptionGenderAndCase)
+TEST(Spoken, EachArticleIsHeardWithItsGenderAndCase)
 {
-    int articles = 0;
-    for (const layout::Control& control : layout::controls) {
-        const std::string name = spoken::articleName(control.name, control.caption);
-        if (control.kind != layout::Kind::Article) {
-            EXPECT_EQ(name, "") << control.name; // lblIn, lblAn, lblPl, lblM ... are no articles
-            continue;
-        }
-        ++articles;
-        EXPECT_TRUE(name.starts_with(std::string(control.caption) + ", ")) << name;
-    }
-    EXPECT_EQ(articles, 12);
-    EXPECT_EQ(spoken::articleName("lblMA", "den"), "den, maskulin, Akkusativ");
-    EXPECT_EQ(spoken::articleName("lblFD", "der"), "der, feminin, Dativ");
-    EXPECT_EQ(spoken::articleName("lblNN", "das"), "das, neutrum, Nominativ");
-    EXPECT_EQ(spoken::articleName("lblPD", "den -n"), "den -n, Plural, Dativ");
+    const auto articles = sommerfugl::testing::articleControls();
+    const auto names = sommerfugl::testing::spokenArticleNames();
+    ASSERT_EQ(articles.size(), 12u);
+    ASSERT_EQ(names.size(), articles.size());
+    for (std::size_t i = 0; i < articles.size(); ++i)
+        EXPECT_EQ(spoken::articleName(articles[i]->name, articles[i]->caption), names[i]) << articles[i]->name;
 }
 
 TEST(Spoken, OnlyTheTwoLessonColoursNameACase)

@@ -87,8 +87,8 @@ private:
     QLabel* imgFly_ = nullptr;
     NotificationLabel* lblMelding_ = nullptr;
     bool messageNews_ = false; // a new text awaits its announcement
-    float imageLeft_ = 120.0f;
-    float imageTop_ = 120.0f;
+    float imageLeft_ = designLeft;
+    float imageTop_ = designTop;
     QTimer* tmrFly_ = nullptr;
     QElapsedTimer clock_;
     TickSchedule schedule_;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notification_label.h"
 
-#include "form_window.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -22,18 +20,6 @@ public:
     }
 };
 
-// Matched on the class name: the toolkit asks for an object's accessible as
-// soon as the object exists, before any object name is set.
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
-{
-    if (className == QLatin1StringView(NotificationLabel::staticMetaObject.className()))
-        return new NotificationAccessible(static_cast<NotificationLabel*>(object));
-    // A plain top-level widget would be a "filler"; this one is the program's window.
-    if (className == QLatin1StringView(FormWindow::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<FormWindow*>(object), QAccessible::Window);
-    return nullptr;
-}
-
 } // namespace
 
 NotificationLabel::NotificationLabel(QString restingName, QWidget* parent)
@@ -49,6 +35,13 @@ void NotificationLabel::announce()
     show();
 }
 
-void installAccessibleFactories() { QAccessible::installFactory(accessibleFor); }
+// Matched on the class name: the toolkit asks for an object's accessible as
+// soon as the object exists, before any object name is set.
+QAccessibleInterface* notificationAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView(NotificationLabel::staticMetaObject.className()))
+        return new NotificationAccessible(static_cast<NotificationLabel*>(object));
+    return nullptr;
+}
 
 } // namespace sommerfugl
