@@ -123,12 +123,13 @@ std::ostream& operator<<(std::ostream& out, const Change& c)
 
 } // namespace
 
-// Every change of height and pace over the whole flight, with every random
-// draw 0.25: the cruise at 2850 + 75 = 2925, the exit at 4600 + 75 = 4675.
+// Where Start puts the butterfly, and every change of height and pace over
+// the whole flight, with every random draw 0.25: the cruise at 2850 + 75 = 2925, the exit at 4600 + 75 = 4675.
 TEST(HandWorkedFlight, HeightAndPaceChangeWhereTheRulesSay)
 {
     // clang-format off
     const std::vector<Change> outbound{
+        {0, 4500, 150}, // Start: low outside the open window
         {50, 4450, 150}, {100, 4410, 150}, {150, 4370, 150}, {200, 4330, 150}, {250, 4310, 150},
         {300, 4230, 150}, {350, 4170, 150}, {400, 4120, 150}, {450, 4060, 150}, {500, 3920, 150},
         {550, 3800, 150}, {600, 3720, 150}, {650, 3650, 150}, {700, 3500, 150}, {750, 3420, 150},
@@ -158,8 +159,8 @@ TEST(HandWorkedFlight, HeightAndPaceChangeWhereTheRulesSay)
 
     RecordedFlight f(0.25f);
     f.flight.restart();
-    std::vector<Change> seenOut, seenBack;
-    Change last{0, f.state().top, f.state().tickInterval};
+    Change last{static_cast<int>(f.state().left), f.state().top, f.state().tickInterval};
+    std::vector<Change> seenOut{last}, seenBack;
     const int lastTick = tickAtReturnLeft(300);
     for (int tick = 1; tick <= lastTick; ++tick) {
         f.flight.tick();
