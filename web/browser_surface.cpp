@@ -98,7 +98,7 @@ BrowserSurface::BrowserSurface()
         const layout::PixelRect place = layout::pixelRect(control);
         const Colour fill = layout::fillColour(control.fill);
         const std::string_view element = elementOf(control.kind);
-        const std::string spokenName = spoken::articleName(control.name, control.caption);
+        const std::string spokenName = spoken::articleName(control);
         const std::string_view caseName = spoken::caseWord(fill);
         js_addControl(element.data(), length(element), control.name.data(), length(control.name),
                       control.caption.data(), length(control.caption), spokenName.data(), length(spokenName),
