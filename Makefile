@@ -4,11 +4,11 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test check-format build-release run bench install package clean web setup-tests setup-web test-web bench-web
+.PHONY: all setup configure build test check-format build-release run build-run bench install package clean web setup-tests setup-web setup-package test-web bench-web
 
 all: build
 
-# What building and running need; make test and make web add their own.
+# What building and running the program need; make test, make web and make package add their own.
 setup:
 	@bash tools/setup.sh
 
@@ -18,8 +18,11 @@ setup-tests:
 setup-web:
 	@bash tools/setup.sh --web
 
-# The working build: warnings are errors here, and the benchmarks are built too.
-configure: setup
+setup-package:
+	@bash tools/setup.sh --package
+
+# The working build: every test, the benchmarks too, and warnings are errors.
+configure: setup-tests
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_BENCH=ON >/dev/null
 
 build: configure
@@ -45,12 +48,19 @@ check-format: setup-tests
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 	@echo "format: every C++ file is as clang-format would write it"
 
-build-release: setup
+build-release: setup-tests
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-run: build
-	@$(BUILD_DIR)/app/sommerfugl
+# The program alone, as a release: no test, no benchmark, and a newer
+# compiler's new warning does not stop the window from opening.
+RUN_DIR ?= build-run
+build-run: setup
+	@cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOMMERFUGL_BENCH=OFF >/dev/null
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target sommerfugl
+
+run: build-run
+	@$(RUN_DIR)/app/sommerfugl
 
 # FULL=1 times the whole flight through the farewell; CPU_SECONDS sets the CPU measurement (60 s).
 CPU_SECONDS ?= 60
@@ -76,22 +86,23 @@ web: setup-web
 # and window picture.
 WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
                SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
-               SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tools/sommerfugl-window-grab
+               SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tests/support/sommerfugl-window-grab
 test-web: setup-tests build web
 	@$(WEB_TEST_ENV) node --test --test-timeout=120000 web/tests/*.test.mjs
 
 bench-web: setup-tests web
 	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs
 
-# make install PREFIX=/some/where (default /usr/local)
+# make install PREFIX=/some/where (default /usr/local), from the program's own release build.
 PREFIX ?= /usr/local
-install: build
-	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+install: build-run
+	@cmake --build $(RUN_DIR) -j $(JOBS)
+	@cmake --install $(RUN_DIR) --prefix $(PREFIX)
 
 # A Debian package in build/, for dpkg -i. Built in a tree of its own, as a
 # release without the tests and the benchmarks, so it needs nothing but Qt.
 PACKAGE_DIR ?= build-package
-package: setup
+package: setup-package
 	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOMMERFUGL_BENCH=OFF >/dev/null
 	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	@rm -f $(PACKAGE_DIR)/sommerfugl_*.deb
@@ -101,4 +112,4 @@ package: setup
 	@ls $(BUILD_DIR)/sommerfugl_*.deb
 
 clean:
-	@rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(WEB_DIR) $(PACKAGE_DIR)
+	@rm -rf $(BUILD_DIR) $(RUN_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(WEB_DIR) $(PACKAGE_DIR)

@@ -6,11 +6,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 namespace sommerfugl {
+
+bool displayConfigured(int argc, const char* const* argv, const char* qpaPlatform, const char* display,
+                       const char* waylandDisplay)
+{
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    if (set(qpaPlatform) || set(display) || set(waylandDisplay))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0
+            || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    return false;
+}
 
 std::string noDisplayLine()
 {

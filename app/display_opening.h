@@ -7,6 +7,11 @@
 
 namespace sommerfugl {
 
+// Whether a display can be reached at all: a platform chosen by the
+// environment or the command line, or an X11 or Wayland display named.
+bool displayConfigured(int argc, const char* const* argv, const char* qpaPlatform, const char* display,
+                       const char* waylandDisplay);
+
 // The line printed when no display is named at all.
 std::string noDisplayLine();
 // The line printed when the display named cannot be opened: no server

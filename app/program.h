@@ -30,9 +30,4 @@ private:
     ForeignDestroyWatch destroyWatch_;
 };
 
-// Whether a display can be reached at all: a platform chosen by the
-// environment or the command line, or an X11 or Wayland display named.
-bool displayConfigured(int argc, const char* const* argv, const char* qpaPlatform, const char* display,
-                       const char* waylandDisplay);
-
 } // namespace sommerfugl

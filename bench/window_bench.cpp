@@ -62,20 +62,20 @@ int timeline(int ticks)
     program.show();
     const auto start = window.nextTickDue() - std::chrono::milliseconds(window.tickPeriod());
 
-    // The reference: a bare precise Qt timer re-armed every 150 ms, doing nothing.
+    // The reference: a bare precise Qt timer re-armed at the flight's normal pace, doing nothing.
     QElapsedTimer clock;
     clock.start();
     std::vector<double> bareLate;
     QTimer bare;
     bare.setTimerType(Qt::PreciseTimer);
     bare.setSingleShot(true);
-    qint64 bareDue = 150;
+    qint64 bareDue = normalTickInterval;
     QObject::connect(&bare, &QTimer::timeout, [&] {
         bareLate.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6 - static_cast<double>(bareDue));
-        bareDue += 150;
+        bareDue += normalTickInterval;
         bare.start(static_cast<int>(std::max<qint64>(0, bareDue - clock.elapsed())));
     });
-    bare.start(150);
+    bare.start(normalTickInterval);
 
     std::vector<double> late;
     late.reserve(static_cast<std::size_t>(ticks));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "flight.h"
 
-#include "colours.h"
 #include "flight_paths.h"
+#include "lesson_colours.h"
 #include "lesson_zones.h"
 
 namespace sommerfugl {
@@ -55,10 +55,10 @@ Flight::Flight(FormSurface& surface, RandomSource& random) : surface_(surface), 
 void Flight::restart()
 {
     surface_.setWindowTop(0);
-    setTop(4500.0f);
-    state_.left = 0.0f;
+    setTop(twips(startTop));
+    state_.left = twips(startLeft);
     surface_.setImageLeft(state_.left);
-    state_.tickInterval = 150;
+    state_.tickInterval = normalTickInterval;
     surface_.setTimerInterval(state_.tickInterval);
     surface_.setCaption(Label::lblMelding, "");
     surface_.setBackColour(Label::lblMelding, clrNeutral);
@@ -78,7 +78,7 @@ void Flight::tick()
 {
     Heading heading = headingOf(state_.retning);
     if (heading == Heading::Outbound) {
-        state_.left += 10.0f;
+        state_.left += twips(flightStep);
         surface_.setImageLeft(state_.left);
         applyOutboundHeights();
         showNextFrame(Frame::imgFly1, Frame::imgFly2);
@@ -87,7 +87,7 @@ void Flight::tick()
             heading = Heading::Return; // the lesson already sees the turn
         }
     } else if (heading == Heading::Return) {
-        state_.left -= 10.0f;
+        state_.left -= twips(flightStep);
         surface_.setImageLeft(state_.left);
         applyReturnHeights();
         showNextFrame(Frame::imgFly3, Frame::imgFly4);

@@ -9,6 +9,15 @@
 
 namespace sommerfugl {
 
+// ---- Start and step ---------------------------------------------------
+
+// Start puts the butterfly low outside the open window, at the normal pace.
+inline constexpr int startLeft = 0;
+inline constexpr int startTop = 4500;
+inline constexpr int normalTickInterval = 150; // ms
+// Every tick moves the butterfly this far, right on the way out, left on the way back.
+inline constexpr int flightStep = 10;
+
 // ---- Outbound ---------------------------------------------------------
 
 // Once the butterfly has reached minLeft, its top may be no lower than ceiling.
@@ -105,7 +114,7 @@ inline constexpr std::array<ReturnRule, 45> returnRules{{
     // take-off
     {6310, 6360, TopTest::AtLeast, 5780, 5600, 300},
     // climb back to cruising height at the normal pace
-    {6260, 6310, TopTest::Above, 5260, 5260, 150},
+    {6260, 6310, TopTest::Above, 5260, 5260, normalTickInterval},
     {6160, 6260, TopTest::Above, 4770, 4770, keepInterval},
     {6060, 6160, TopTest::Above, 4410, 4410, keepInterval},
     {5960, 6060, TopTest::Above, 4230, 4230, keepInterval},

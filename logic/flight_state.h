@@ -3,6 +3,8 @@
 // the timer period.
 #pragma once
 
+#include "form_surface.h"
+
 #include <string_view>
 
 namespace sommerfugl {
@@ -12,8 +14,8 @@ inline constexpr std::string_view retningHoyre = "Høyre";     // outbound, towa
 inline constexpr std::string_view retningVenstre = "Venstre"; // return, towards the window
 
 struct FlightState {
-    float left = 120.0f;           // twips, left edge of the butterfly image
-    float top = 120.0f;            // twips, top edge; larger is lower
+    float left = designLeft;       // twips, left edge of the butterfly image
+    float top = designTop;         // twips, top edge; larger is lower
     std::string_view retning = {}; // empty until the first restart
     bool wingPhase = false;        // which frame of the direction shows next; never reset
     int tickInterval = 0;          // timer period in ms; 0 until the first restart

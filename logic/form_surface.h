@@ -29,6 +29,11 @@ inline constexpr std::size_t labelCount = static_cast<std::size_t>(Label::lblMel
 
 constexpr std::size_t labelIndex(Label label) { return static_cast<std::size_t>(label); }
 
+// Where the butterfly image stands on the window as designed, before the
+// flight first moves it (twips).
+inline constexpr int designLeft = 120;
+inline constexpr int designTop = 120;
+
 // The four butterfly pictures: spread right, folded right, folded left, spread left.
 enum class Frame : std::uint8_t { imgFly1 = 1, imgFly2, imgFly3, imgFly4 };
 

@@ -4,10 +4,10 @@
 // gender column that the sentence uses, in the colour of its case.
 #pragma once
 
-#include "colours.h"
 #include "flight_paths.h"
 #include "flight_state.h"
 #include "form_surface.h"
+#include "lesson_colours.h"
 
 #include <array>
 #include <cstddef>

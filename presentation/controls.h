@@ -134,7 +134,7 @@ inline constexpr std::array<Control, 41> controls{{
     {"lblTisch", Noun, "Tisch", 9000, 6040, 720, 400, Small, Box, Left, Neutral, lblTisch, M},
     {"lblWand", Noun, "Wand", 9720, 6040, 720, 400, Small, Box, Left, Neutral, lblWand, F},
     {"lblZimmer", Noun, "Zimmer", 10440, 6040, 720, 400, Small, Box, Left, Neutral, lblZimmer, N},
-    {"imgFly", Butterfly, "", 120, 120, 1215, 975, Small, None, Left, Neutral, none},
+    {"imgFly", Butterfly, "", designLeft, designTop, 1215, 975, Small, None, Left, Neutral, none},
 }};
 // clang-format on
 } // namespace control_rows

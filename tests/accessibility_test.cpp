@@ -4,6 +4,7 @@
 // gender, the message as a notification that is shown anew for each
 // sentence, and the case of each lit label. The events a screen reader hears
 // over the desktop's accessibility bus are checked by atspi_test.py.
+#include "article_names.h"
 #include "colours.h"
 #include "lesson_zones.h"
 #include "notification_label.h"
@@ -117,22 +118,13 @@ TEST_F(AccessibilityTest, TheMessageSaysWhichLanguageItSpeaks)
 
 TEST_F(AccessibilityTest, EachArticleSaysItsCaseAndGender)
 {
-    struct Case {
-        const char* control;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"lblMN", "der, maskulin, Nominativ"}, {"lblFN", "die, feminin, Nominativ"},
-        {"lblNN", "das, neutrum, Nominativ"},  {"lblPN", "die, Plural, Nominativ"},
-        {"lblMA", "den, maskulin, Akkusativ"}, {"lblFA", "die, feminin, Akkusativ"},
-        {"lblNA", "das, neutrum, Akkusativ"},  {"lblPA", "die, Plural, Akkusativ"},
-        {"lblMD", "dem, maskulin, Dativ"},     {"lblFD", "der, feminin, Dativ"},
-        {"lblND", "dem, neutrum, Dativ"},      {"lblPD", "den -n, Plural, Dativ"},
-    };
-    for (const Case& c : cases) {
-        auto* label = window().findChild<QLabel*>(QString::fromLatin1(c.control));
-        ASSERT_NE(label, nullptr) << c.control;
-        EXPECT_EQ(nameOf(label), c.name) << c.control;
+    const auto articles = sommerfugl::testing::articleControls();
+    const auto names = sommerfugl::testing::spokenArticleNames();
+    ASSERT_EQ(names.size(), articles.size());
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        QLabel* label = controlNamed<QLabel>(window(), articles[i]->name);
+        ASSERT_NE(label, nullptr) << articles[i]->name;
+        EXPECT_EQ(nameOf(label), names[i]) << articles[i]->name;
     }
     // Labels whose names only look alike keep their captions.
     EXPECT_EQ(nameOf(lessonLabel(window(), Label::lblIn)), "IN");

@@ -27,11 +27,10 @@ TITLE = "Vekselspreposisjonene"
 AT_REST = "Melding"
 # The first sentence as it is said: the screen shows "In( da)s Zimmer ...".
 FIRST = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das."
-ARTICLES = [
-    "der, maskulin, Nominativ", "die, feminin, Nominativ", "das, neutrum, Nominativ", "die, Plural, Nominativ",
-    "den, maskulin, Akkusativ", "die, feminin, Akkusativ", "das, neutrum, Akkusativ", "die, Plural, Akkusativ",
-    "dem, maskulin, Dativ", "der, feminin, Dativ", "dem, neutrum, Dativ", "den -n, Plural, Dativ",
-]
+# What each article is heard as, written once for every suite that listens.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "support", "article_names.txt"),
+          encoding="utf-8") as names:
+    ARTICLES = names.read().splitlines()
 # The labels that the first sentence lights, by name.
 FIRST_LIT = ["IN", "Zimmer", "N"]
 

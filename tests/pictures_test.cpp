@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The five pictures: their stored form, and that the committed files are
-// exactly what the generator draws.
+// The five pictures: the committed files are exactly what the generator
+// draws, and the window shows them as drawn.
 #include "drawings.h"
 
 #include <QImage>
@@ -22,48 +22,37 @@ std::vector<std::uint8_t> readFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
 } // namespace
 
-TEST(Pictures, CommittedFilesAreWhatTheGeneratorDrawsInTheirStoredForm)
+TEST(Pictures, CommittedFilesAreWhatTheGeneratorDrawsAndShowAsDrawn)
 {
     struct Case {
         const char* name;
         int width, height;
-        std::size_t bytes;
     };
-    const std::vector<Case> cases{{"scene.bmp", 600, 512, 308278},
-                                  {"fly1.bmp", 60, 59, 4618},
-                                  {"fly2.bmp", 60, 45, 3778},
-                                  {"fly3.bmp", 60, 45, 3778},
-                                  {"fly4.bmp", 60, 59, 4618}};
+    const std::vector<Case> cases{{"scene.bmp", 600, 512},
+                                  {"fly1.bmp", 60, 59},
+                                  {"fly2.bmp", 60, 45},
+                                  {"fly3.bmp", 60, 45},
+                                  {"fly4.bmp", 60, 59}};
     ASSERT_EQ(pictureFiles.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         ASSERT_EQ(pictureFiles[i].name, c.name);
+        const Canvas drawn = pictureFiles[i].draw();
         const auto committed = readFile(std::string(SOMMERFUGL_ASSETS_DIR) + "/" + c.name);
-        ASSERT_EQ(committed.size(), c.bytes);
-        EXPECT_TRUE(committed == pictureFiles[i].draw().toBmp()) << "run sommerfugl-draw-pictures assets";
+        EXPECT_TRUE(committed == drawn.toBmp()) << "run sommerfugl-draw-pictures assets";
 
-        EXPECT_EQ(committed[0], 'B');
-        EXPECT_EQ(committed[1], 'M');
-        EXPECT_EQ(le32(committed, 2), c.bytes);
-        EXPECT_EQ(le32(committed, 14), 40u); // info header
-        EXPECT_EQ(le32(committed, 18), static_cast<std::uint32_t>(c.width));
-        EXPECT_EQ(le32(committed, 22), static_cast<std::uint32_t>(c.height)); // positive: bottom-up
-        EXPECT_EQ(committed[28], 8);                                          // bits a pixel
-        EXPECT_EQ(le32(committed, 30), 0u);                                   // uncompressed
-        EXPECT_EQ(le32(committed, 46), 256u);                                 // colour table
-        EXPECT_EQ(le32(committed, 10), 14u + 40u + 1024u);
-
-        // The window shows them from its compiled-in copies, at their natural size.
+        // The window shows them from its compiled-in copies, read by the
+        // toolkit's own reader: at their natural size, pixel for pixel as drawn.
         const QImage image(QStringLiteral(":/assets/") + QString::fromLatin1(c.name));
-        EXPECT_EQ(image.size(), QSize(c.width, c.height));
+        ASSERT_EQ(image.size(), QSize(c.width, c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const Rgb want = drawn.pixel(x, y);
+                ASSERT_EQ(image.pixel(x, y), qRgb(want.r, want.g, want.b)) << x << "," << y;
+            }
     }
 }
 

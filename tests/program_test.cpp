@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the program can reach a display before it starts the toolkit.
-#include "program.h"
+#include "display_opening.h"
 
 #include <gtest/gtest.h>
 

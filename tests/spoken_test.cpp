@@ -2,6 +2,7 @@
 // The words every edition speaks beyond the captions, without any toolkit:
 // what each article is called, and that it agrees with where the chart
 // shows it.
+#include "article_names.h"
 #include "controls.h"
 #include "spoken.h"
 #include "words.h"
@@ -15,24 +16,14 @@ using namespace sommerfugl;
 using layout::Control;
 using layout::Kind;
 
-namespace {
-
-const Control& control(std::string_view name) { return *layout::findControl(name); }
-
-} // namespace
-
-TEST(Spoken, ArticlesAreNamedByCaptionGenderAndCase)
+TEST(Spoken, EachArticleIsHeardWithItsGenderAndCase)
 {
-    struct Case {
-        const char* control;
-        const char* name;
-    };
-    for (const Case c : {Case{"lblMN", "der, maskulin, Nominativ"}, Case{"lblMA", "den, maskulin, Akkusativ"},
-                         Case{"lblFD", "der, feminin, Dativ"}, Case{"lblNN", "das, neutrum, Nominativ"},
-                         Case{"lblPD", "den -n, Plural, Dativ"}})
-        EXPECT_EQ(spoken::articleName(control(c.control)), c.name) << c.control;
-    for (const char* other : {"lblIn", "lblPl", "lblM", "lblDativ", "lblTisch", "lblMelding"})
-        EXPECT_EQ(spoken::articleName(control(other)), "") << other << " is no article";
+    const auto articles = sommerfugl::testing::articleControls();
+    const auto names = sommerfugl::testing::spokenArticleNames();
+    ASSERT_EQ(articles.size(), 12u);
+    ASSERT_EQ(names.size(), articles.size());
+    for (std::size_t i = 0; i < articles.size(); ++i)
+        EXPECT_EQ(spoken::articleName(*articles[i]), names[i]) << articles[i]->name;
 }
 
 // A learner who hears "den, maskulin, Akkusativ" must see it under M and in

@@ -325,7 +325,8 @@ TEST_F(WindowTest, TheTailOutOfSightPaintsNothing)
 
 // The real timer, not driven by hand, carries the flight across the landing:
 // every deadline lies the new period after the one before, from the tick
-// that changed the pace on.
+// that changed the pace on. It runs alone (RUN_SERIAL), so that no other test
+// stalls the machine under it.
 TEST(WindowTimer, FollowsTheLandingsChangesOfPace)
 {
     using std::chrono::nanoseconds;
@@ -334,41 +335,27 @@ TEST(WindowTimer, FollowsTheLandingsChangesOfPace)
         int periodAfter; // the period the flight asked for in that tick
         float left;
     };
-    // A fire later than a whole period (the machine stalled) lets the window
-    // begin the schedule afresh, and says nothing of the pace: try again.
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        Program program;
-        program.load();
-        FormWindow& window = program.window();
-        // By hand, to just before the descent slows for the landing.
-        while (!(program.flight().state().retning == retningVenstre && program.flight().state().left <= 6420.0f))
-            program.flight().tick();
+    Program program;
+    program.load();
+    FormWindow& window = program.window();
+    // By hand, to just before the descent slows for the landing.
+    while (!(program.flight().state().retning == retningVenstre && program.flight().state().left <= 6420.0f))
+        program.flight().tick();
 
-        std::vector<Fire> fires;
-        bool stalled = false;
-        QObject::connect(&window, &FormWindow::timerFired, &window, [&] {
-            if (!fires.empty()
-                && window.clockNow() - fires.back().due > 2 * std::chrono::milliseconds(fires.back().periodAfter))
-                stalled = true;
-            fires.push_back(
-                {window.nextTickDue(), program.flight().state().tickInterval, program.flight().state().left});
-        });
-        const bool through
-            = QTest::qWaitFor([&] { return stalled || program.flight().state().left <= 6290.0f; }, 30000);
-        if (stalled)
-            continue;
+    std::vector<Fire> fires;
+    QObject::connect(&window, &FormWindow::timerFired, &window, [&] {
+        fires.push_back({window.nextTickDue(), program.flight().state().tickInterval, program.flight().state().left});
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.flight().state().left <= 6290.0f; }, 30000))
+        << "the timer stopped ticking at left " << program.flight().state().left;
 
-        ASSERT_TRUE(through) << "the timer stopped ticking at left " << program.flight().state().left;
-        std::vector<int> periods;
-        for (std::size_t k = 1; k < fires.size(); ++k) {
-            EXPECT_EQ(fires[k].due - fires[k - 1].due, std::chrono::milliseconds(fires[k - 1].periodAfter))
-                << "the tick after left " << fires[k - 1].left;
-            if (periods.empty() || periods.back() != fires[k - 1].periodAfter)
-                periods.push_back(fires[k - 1].periodAfter);
-        }
-        // It went through the slow approach, the rest on the table, the take-off and back to the cruise.
-        EXPECT_EQ(periods, (std::vector<int>{350, 600, 300, 150}));
-        return;
+    std::vector<int> periods;
+    for (std::size_t k = 1; k < fires.size(); ++k) {
+        EXPECT_EQ(fires[k].due - fires[k - 1].due, std::chrono::milliseconds(fires[k - 1].periodAfter))
+            << "the tick after left " << fires[k - 1].left;
+        if (periods.empty() || periods.back() != fires[k - 1].periodAfter)
+            periods.push_back(fires[k - 1].periodAfter);
     }
-    FAIL() << "every attempt stalled by more than a period";
+    // It went through the slow approach, the rest on the table, the take-off and back to the cruise.
+    EXPECT_EQ(periods, (std::vector<int>{350, 600, 300, 150}));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building and running need, and with
-#   --web    also what building the browser edition needs,
-#   --tests  also what every test needs (the browser edition's included),
+# Installs the Debian packages that building and running the program need, and with
+#   --web      also what building the browser edition needs,
+#   --package  also what building the Debian package needs,
+#   --tests    also what every test and benchmark needs (the other two sets included),
 # but only those that are missing.
 set -euo pipefail
 
@@ -14,15 +15,17 @@ build=(
     speech-dispatcher-espeak-ng             # that service with its German voice
     libxcb1-dev                             # noticing that another program destroyed the window
     fonts-liberation                        # the chart's bold sans-serif
-    libgtest-dev libgmock-dev               # the tests
-    libbenchmark-dev                        # the benchmarks
-    libx11-dev libxtst-dev                  # the test that drives the real window on a virtual display
-    dpkg-dev                                # the Debian package's library dependencies
 )
 web=(
     emscripten nodejs                       # the browser edition (make web) and its trace tool
 )
+package=(
+    dpkg-dev                                # the Debian package's library dependencies
+)
 tests=(
+    libgtest-dev libgmock-dev               # the tests
+    libbenchmark-dev                        # the benchmarks
+    libx11-dev libxtst-dev                  # the test that drives the real window on a virtual display
     xvfb                                    # a virtual display for the end-to-end tests
     desktop-file-utils appstream            # validating the menu entry and the description
     clang-format git                        # the check of the code's format
@@ -39,8 +42,9 @@ packages=("${build[@]}")
 case "${1:-}" in
     "") ;;
     --web) packages+=("${web[@]}") ;;
-    --tests) packages+=("${web[@]}" "${tests[@]}") ;;
-    *) echo "usage: setup.sh [--web | --tests]" >&2; exit 2 ;;
+    --package) packages+=("${package[@]}") ;;
+    --tests) packages+=("${web[@]}" "${package[@]}" "${tests[@]}") ;;
+    *) echo "usage: setup.sh [--web | --package | --tests]" >&2; exit 2 ;;
 esac
 
 missing=()

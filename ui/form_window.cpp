@@ -8,6 +8,8 @@
 #include "spoken_sentences.h"
 #include "words.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +32,16 @@ QRect placeOf(const layout::Control& control) { return toQRect(layout::pixelRect
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// A plain top-level widget would be a "filler" to assistive technology; this
+// one is the program's window, a frame named by its title. Matched on the
+// class name, as the toolkit asks before any object name is set.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView(FormWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<FormWindow*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 void paintBackground(QWidget* widget, Colour colour)
 {
     QPalette palette = widget->palette();
@@ -50,7 +62,9 @@ QFont chartFont(layout::FontSize size)
 
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
 {
-    installAccessibleFactories();
+    // Installed before the window's own classes are made; the toolkit keeps each factory once.
+    QAccessible::installFactory(windowAccessible);
+    QAccessible::installFactory(notificationAccessible);
     setObjectName(QStringLiteral("frmSommerfugl"));
     setWindowTitle(fromUtf8(words::caption));
     setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
@@ -375,7 +389,7 @@ void FormWindow::armTimer()
     // Whole milliseconds, rounded up: the tick never comes before it is due.
     const auto wait = schedule_.due() - clockNow();
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
-    tmrFly_->start(std::max<std::chrono::milliseconds::rep>(0, ms.count()));
+    tmrFly_->start(std::max(std::chrono::milliseconds(0), ms));
 }
 
 void FormWindow::endProgram()

@@ -99,8 +99,8 @@ private:
     // no size, made at the first news, which the window does not show.
     NotificationLabel* news_ = nullptr;
     ReadAloud* readAloud_ = nullptr;
-    float imageLeft_ = 120.0f;
-    float imageTop_ = 120.0f;
+    float imageLeft_ = designLeft;
+    float imageTop_ = designTop;
     QTimer* tmrFly_ = nullptr;
     QElapsedTimer clock_;
     TickSchedule schedule_;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notification_label.h"
 
-#include "form_window.h"
 #include "spoken_sentences.h"
 
 #include <QAccessible>
@@ -60,18 +59,6 @@ private:
     const NotificationLabel* label() const { return static_cast<const NotificationLabel*>(widget()); }
 };
 
-// Matched on the class name: the toolkit asks for an object's accessible as
-// soon as the object exists, before any object name is set.
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
-{
-    if (className == QLatin1StringView(NotificationLabel::staticMetaObject.className()))
-        return new NotificationAccessible(static_cast<NotificationLabel*>(object));
-    // A plain top-level widget would be a "filler"; this one is the program's window.
-    if (className == QLatin1StringView(FormWindow::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<FormWindow*>(object), QAccessible::Window);
-    return nullptr;
-}
-
 } // namespace
 
 NotificationLabel::NotificationLabel(QString restingName, QWidget* parent)
@@ -112,6 +99,14 @@ void NotificationLabel::say(const QString& spoken)
     announce();
 }
 
-void installAccessibleFactories() { QAccessible::installFactory(accessibleFor); }
+
+// Matched on the class name: the toolkit asks for an object's accessible as
+// soon as the object exists, before any object name is set.
+QAccessibleInterface* notificationAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView(NotificationLabel::staticMetaObject.className()))
+        return new NotificationAccessible(static_cast<NotificationLabel*>(object));
+    return nullptr;
+}
 
 } // namespace sommerfugl

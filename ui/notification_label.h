@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QString>
 
+class QAccessibleInterface;
+
 namespace sommerfugl {
 
 class NotificationLabel final : public QLabel {
@@ -43,9 +45,9 @@ private:
     bool german_ = false;
 };
 
-// Lets the toolkit present the window's own classes as what they are: the
-// window as a frame named by its title, NotificationLabel as a notification.
-// Safe to call more than once.
-void installAccessibleFactories();
+// What assistive technology sees of a NotificationLabel: a notification.
+// A factory for QAccessible::installFactory, installed before the first
+// label is made; it answers for no other class.
+QAccessibleInterface* notificationAccessible(const QString& className, QObject* object);
 
 } // namespace sommerfugl

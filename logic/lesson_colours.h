@@ -9,11 +9,5 @@ namespace sommerfugl {
 inline constexpr Colour clrNeutral = 0x00C0FFFF;   // light yellow: unlit label, message at rest
 inline constexpr Colour clrDativ = 0x00C0FFC0;     // light green: a place where something is
 inline constexpr Colour clrAkkusativ = 0x00C0C0FF; // light pink: movement to a place
-inline constexpr Colour clrNominativ = 0x00FFC0C0; // light blue: nominative row of the articles
-inline constexpr Colour clrWhite = 0x00FFFFFF;     // window background
-
-constexpr int redOf(Colour c) { return static_cast<int>(c & 0xFFu); }
-constexpr int greenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFFu); }
-constexpr int blueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFFu); }
 
 } // namespace sommerfugl

@@ -47,8 +47,8 @@ private:
 
     bool keepLog_;
     int windowTop_ = 450; // somewhere below the top edge until moved
-    float imageLeft_ = 120.0f;
-    float imageTop_ = 120.0f;
+    float imageLeft_ = designLeft;
+    float imageTop_ = designTop;
     int frame_ = 0;
     int timerInterval_ = 0;
     bool ended_ = false;
