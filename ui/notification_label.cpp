@@ -99,7 +99,6 @@ void NotificationLabel::say(const QString& spoken)
     announce();
 }
 
-
 // Matched on the class name: the toolkit asks for an object's accessible as
 // soon as the object exists, before any object name is set.
 QAccessibleInterface* notificationAccessible(const QString& className, QObject* object)
