@@ -16,8 +16,8 @@ namespace sommerfugl::web {
 
 class BrowserSurface final : public FormSurface {
 public:
-    // Builds the page's controls from the table of controls and draws the
-    // room and the four frames into it.
+    // Gives the page its words and its blocks, builds its controls from the
+    // table of controls and draws the room and the four frames into it.
     BrowserSurface();
 
     void setWindowTop(int twips) override;
@@ -35,8 +35,12 @@ public:
     // the next tick in milliseconds, or a negative value when none is due.
     void beginTick();
     double endTick();
-    // After Start: when the first tick is due (negative: none).
+    // After Start or a resume: when the next tick is due (negative: none).
     double nextDue() const;
+    // The learner holds the flight and lets it go on.
+    void pause() { schedule_.pause(now_); }
+    void resume() { schedule_.resume(now_); }
+    bool paused() const { return schedule_.paused(); }
     // The message box as the page speaks it: written once per event, so that
     // a screen reader hears a sentence and its case once.
     void flushMessage();

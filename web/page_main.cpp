@@ -80,6 +80,30 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_timer(double now)
     return program->surface.endTick();
 }
 
+// The learner holds the flight: no tick comes until it goes on. Returns
+// whether it is held now (Pause on a flight that has ended holds nothing).
+EMSCRIPTEN_KEEPALIVE int sommerfugl_pause(double now)
+{
+    if (!running())
+        return 0;
+    program->surface.setNow(atTime(now));
+    program->surface.pause();
+    return program->surface.paused() ? 1 : 0;
+}
+
+// The flight goes on: returns when the next tick is due, after what was
+// left of its period when it was held (negative: none).
+EMSCRIPTEN_KEEPALIVE double sommerfugl_resume(double now)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->surface.resume();
+    return program->surface.nextDue();
+}
+
+EMSCRIPTEN_KEEPALIVE int sommerfugl_paused() { return running() && program->surface.paused() ? 1 : 0; }
+
 // For the page's tests and benchmarks: the deadline of the next tick, and
 // how many ticks have run since the last Start.
 EMSCRIPTEN_KEEPALIVE double sommerfugl_due() { return running() ? program->surface.nextDue() : -1; }

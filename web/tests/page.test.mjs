@@ -149,18 +149,45 @@ test('a screen reader hears each sentence with its case, once', async () => {
     const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
     assert.equal(status.length, 1, 'one status region');
     assert.equal(textUnder(status[0]), `${zone.message} (Akkusativ)`);
+    assert.equal(status[0].name?.value, 'Melding', 'the message box is named by what it is');
+    // The buttons say what they do, as on the desktop.
     const buttons = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
-        .map((node) => node.name.value);
-    assert.deepEqual(buttons, ['Start', 'Slutt']);
-    // Each article says its gender and case, as on the desktop.
-    const named = new Set(nodes.filter((node) => !node.ignored).map((node) => node.name?.value));
-    for (const name of ['der, maskulin, Nominativ', 'den, maskulin, Akkusativ', 'den -n, Plural, Dativ'])
-        assert.ok(named.has(name), `an article named "${name}"`);
+        .map((node) => [node.name.value, node.description?.value ?? '']);
+    assert.deepEqual(buttons, [
+        ['Start', 'Starter flyturen på nytt fra begynnelsen.'], ['Slutt', 'Avslutter programmet.'],
+        ['Pause', 'Holder flyturen an, eller lar den fortsette.'],
+    ]);
+    // The pictures: the room and the one butterfly, each named once; its frames are not there for a screen reader.
+    assert.deepEqual(nodes.filter((node) => node.role?.value === 'image' && !node.ignored).map((node) => node.name.value),
+                     ['Et rom med vindu, to bilder, lampe, bord, bok, ball, vase og stol', 'Sommerfugl']);
+    assert.deepEqual(nodes.filter((node) => node.role?.value === 'heading' && !node.ignored)
+        .map((node) => [node.name.value, node.properties.find((p) => p.name === 'level')?.value.value]),
+                     [['Vekselspreposisjonene', 1]]);
+    assert.equal(nodes.filter((node) => node.role?.value === 'main' && !node.ignored).length, 1);
+    // The articles are a table: a screen reader's table navigation gives each one's case (its row) and gender (its column).
+    const childrenOf = (node) => (node.childIds ?? []).map((id) => byId.get(id)).filter((child) => child && !child.ignored);
+    const table = nodes.find((node) => node.role?.value === 'table' && !node.ignored);
+    assert.equal(table?.name?.value, 'Artikler');
+    const grid = childrenOf(table).filter((node) => node.role.value === 'row').map((row) => childrenOf(row).map((cell) => [
+        cell.role.value, textUnder(cell)]));
+    assert.deepEqual(grid, [
+        [['cell', ''], ...['maskulin', 'feminin', 'neutrum', 'Plural'].map((gender) => ['columnheader', gender])],
+        [['rowheader', 'Nominativ'], ['cell', 'der'], ['cell', 'die'], ['cell', 'das'], ['cell', 'die']],
+        [['rowheader', 'Akkusativ'], ['cell', 'den'], ['cell', 'die'], ['cell', 'das'], ['cell', 'die']],
+        [['rowheader', 'Dativ'], ['cell', 'dem'], ['cell', 'der'], ['cell', 'dem'], ['cell', 'den -n']],
+    ]);
+    // The prepositions and the nouns are named lists; a lit one says its case after its word.
+    const lists = nodes.filter((node) => node.role?.value === 'list' && !node.ignored)
+        .map((list) => [list.name?.value, childrenOf(list).map(textUnder)]);
+    assert.deepEqual(lists, [
+        ['Preposisjoner', ['AN', 'AUF', 'HINTER', 'IN , Akkusativ', 'NEBEN', 'ÜBER', 'UNTER', 'VOR', 'ZWISCHEN']],
+        ['Substantiver', ['Ball', 'Decke', 'Buch', 'Bilder', 'Stuhl', 'Vase', 'Fenster', 'Tisch', 'Wand',
+                          'Zimmer , Akkusativ']],
+    ]);
     assert.deepEqual(await flight.page.evaluate(() => [
         document.documentElement.lang, document.querySelector('#lblMelding [lang]').lang,
         document.getElementById('lblTisch').lang, document.getElementById('lblDativ').lang,
     ]), ['nb', 'de', 'de', '']);
-
     // Over the whole flight the region changed exactly when the message or its case did.
     await flight.runTo(rows[1600]);
     const expected = [];
@@ -222,23 +249,33 @@ test('after five seconds frozen in a hidden tab, one tick and then the normal pa
     await flight.page.close();
 });
 
-test('the keyboard reaches both buttons; Enter starts again, Space ends', async () => {
+test('Start has the focus from the start; the keyboard reaches every button', async () => {
     const flight = await FlightPage.open(browser);
-    await flight.runTo(rows[40]);
     const focus = () => flight.page.evaluate(() => {
         const element = document.activeElement;
         return {id: element.id, focusVisible: element.matches(':focus-visible'),
                 outline: getComputedStyle(element).outlineStyle};
     });
-    await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdStart', focusVisible: true, outline: 'solid'});
+    await flight.runTo(rows[40]);
     await flight.page.keyboard.press('Enter');
     assert.equal((await flight.look()).ticks, 0);
     assert.equal((await flight.look()).message, '');
     await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdAvslutt', focusVisible: true, outline: 'solid'});
+    await flight.page.keyboard.press('Tab');
+    assert.deepEqual(await focus(), {id: 'cmdPause', focusVisible: true, outline: 'solid'});
     await flight.page.keyboard.press('Space');
-    assert.equal(await flight.page.evaluate(() => document.body.innerText.trim()), 'Programmet er avsluttet.');
+    assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 1);
+    await flight.page.keyboard.press('Space');
+    assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 0);
+    await flight.page.keyboard.down('Shift');
+    await flight.page.keyboard.press('Tab');
+    await flight.page.keyboard.up('Shift');
+    assert.deepEqual(await focus(), {id: 'cmdAvslutt', focusVisible: true, outline: 'solid'});
+    await flight.page.keyboard.press('Space');
+    assert.equal(await flight.page.evaluate(() => document.getElementById('avsluttet')?.textContent),
+                 'Programmet er avsluttet.');
     await flight.page.close();
 });
 
@@ -249,14 +286,17 @@ test('Slutt ends the program for good; where the window stays open, one line say
     await flight.runTo(rows[60]);
     await flight.click('cmdAvslutt');
     const ended = () => flight.page.evaluate(() => ({
-        text: document.body.innerText.trim(),
-        elements: document.body.querySelectorAll('*').length,
+        shown: [...document.querySelectorAll('main > *')].map((element) => [element.localName, element.textContent]),
         focused: document.activeElement.id,
         due: Module._sommerfugl_due(),
         ticks: Module._sommerfugl_ticks(),
     }));
     const first = await ended();
-    assert.deepEqual(first, {text: 'Programmet er avsluttet.', elements: 1, focused: 'avsluttet', due: -1, ticks: 60});
+    // The page keeps its main landmark and its heading, seen or not.
+    assert.deepEqual(first, {
+        shown: [['h1', 'Vekselspreposisjonene'], ['p', 'Programmet er avsluttet.']],
+        focused: 'avsluttet', due: -1, ticks: 60,
+    });
     await flight.advance(5000);
     assert.deepEqual(await ended(), first, 'nothing runs any more');
     assert.equal(flight.page.isClosed(), false);
@@ -280,25 +320,38 @@ test('Slutt closes a window that a page opened', async () => {
     await opener.close();
 });
 
-test('where more contrast is asked for, lit labels carry a frame as well as a colour', async () => {
+// Seen in greys, or by an eye that does not tell the dative's green from
+// the neutral yellow, a lit label still stands out, and its case with it.
+test('lit labels carry a frame as well as a colour: solid for the dative, dashed for the accusative', async () => {
     const flight = await FlightPage.open(browser);
-    const outlines = () => flight.page.evaluate(() => Object.fromEntries(
+    const frames = () => flight.page.evaluate(() => Object.fromEntries(
         ['lblMelding', 'lblIn', 'lblZimmer', 'lblAuf', 'lblTisch', 'lblAkkusativ', 'lblDativ', 'lblMN']
-            .map((id) => [id, getComputedStyle(document.getElementById(id)).outlineStyle])));
+            .map((id) => {
+                const style = getComputedStyle(document.getElementById(id));
+                return [id, style.outlineStyle === 'none' ? 'none'
+                    : `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`];
+            })));
     const akkusativ = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
     const dativ = rows[firstRow((row) => row.message.startsWith('Auf dem Tisch')).tick + 10];
+    const clear = firstRow((row) => row.message === '', dativ.tick);
+    const [dashed, solid] = ['dashed 2px rgb(0, 0, 0)', 'solid 2px rgb(0, 0, 0)'];
     await flight.runTo(akkusativ);
-    // The default look is the desktop's: colour alone.
-    assert.ok(Object.values(await outlines()).every((style) => style === 'none'));
+    const expected = {
+        lblMelding: dashed, lblIn: dashed, lblZimmer: dashed, lblAuf: 'none', lblTisch: 'none',
+        lblAkkusativ: dashed, lblDativ: solid, lblMN: 'none',
+    };
+    assert.deepEqual(await frames(), expected);
+    // The same where more contrast is asked for.
     await flight.cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-contrast', value: 'more'}]});
-    assert.deepEqual(await outlines(), {
-        lblMelding: 'dashed', lblIn: 'dashed', lblZimmer: 'dashed', lblAuf: 'none', lblTisch: 'none',
-        lblAkkusativ: 'dashed', lblDativ: 'solid', lblMN: 'none',
-    });
+    assert.deepEqual(await frames(), expected);
     await flight.runTo(dativ);
-    assert.deepEqual(await outlines(), {
-        lblMelding: 'solid', lblIn: 'none', lblZimmer: 'none', lblAuf: 'solid', lblTisch: 'solid',
-        lblAkkusativ: 'dashed', lblDativ: 'solid', lblMN: 'none',
+    assert.deepEqual(await frames(), {
+        lblMelding: solid, lblIn: 'none', lblZimmer: 'none', lblAuf: solid, lblTisch: solid,
+        lblAkkusativ: dashed, lblDativ: solid, lblMN: 'none',
     });
+    // Between two sentences the message box and the chart are plain again.
+    await flight.runTo(clear);
+    const between = await frames();
+    assert.deepEqual([between.lblMelding, between.lblAuf, between.lblTisch], ['none', 'none', 'none']);
     await flight.page.close();
 });

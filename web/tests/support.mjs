@@ -80,9 +80,12 @@ export const chartLabels = [
 // at its deadline.
 
 export class FlightPage {
-    static async open(browser, {width = 792, height = 506, before} = {}) {
+    // The default screen shows the whole window at its own size, with the
+    // Pause button under it; ratio is the device pixel ratio, touch a phone's
+    // or tablet's touch screen.
+    static async open(browser, {width = 800, height = 560, ratio = 1, touch = false, before} = {}) {
         const page = await browser.newPage();
-        await page.setViewport({width, height, deviceScaleFactor: 1});
+        await page.setViewport({width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch});
         const cdp = await page.createCDPSession();
         const flight = new FlightPage(page, cdp);
         if (before) await before(page);
@@ -151,26 +154,28 @@ export class FlightPage {
             const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
             const message = document.getElementById('lblMelding');
             const fly = document.getElementById('imgFly');
-            // The frame on show, known by its pixels.
+            // The frame on show, known by its pixels; the place in the window's pixels.
             let frame = 0;
-            const shown = [...fly.children].filter((child) => !child.hidden);
-            if (!fly.hidden && shown.length === 1) {
+            if (!fly.hidden) {
                 const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-                const seen = pixels(shown[0]);
+                const seen = pixels(fly);
                 for (let n = 1; n <= 4; n++) {
                     const picture = document.getElementById(`imgFly${n}`);
-                    if (picture.width !== shown[0].width || picture.height !== shown[0].height) continue;
+                    if (picture.width !== fly.width || picture.height !== fly.height) continue;
                     const candidate = pixels(picture);
                     if (seen.every((value, i) => value === candidate[i])) frame = n;
                 }
             }
+            const room = document.getElementById('room');
+            const scale = room.getBoundingClientRect().width / room.width;
             return {
                 ticks: Module._sommerfugl_ticks(),
                 message: message.querySelector('[lang="de"]')?.textContent ?? '',
                 spokenCase: message.querySelector('.spoken')?.textContent ?? '',
                 messageColour: colourOf('lblMelding'),
                 colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
-                left: fly.offsetLeft, top: fly.offsetTop, width: fly.offsetWidth, height: fly.offsetHeight,
+                left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale),
+                width: fly.width, height: fly.height,
                 visible: !fly.hidden, frame,
             };
         }, chartLabels);
