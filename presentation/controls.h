@@ -39,6 +39,12 @@ constexpr Colour fillColour(Fill fill)
     return clrNeutral;
 }
 
+// The article table's two dimensions: an article stands in the row of its
+// case and the column of its gender; a gender heading names its column and
+// a case heading its case.
+enum class Gender : unsigned char { NotGendered, M, F, N, Pl };
+enum class Case : unsigned char { NoCase, Nom, Akk, Dat };
+
 // What a control is. The kind decides the widget: two buttons, the
 // butterfly's image, and labels of six sorts.
 enum class Kind : unsigned char {
@@ -66,6 +72,8 @@ struct Control {
     Align align;
     Fill fill;
     std::optional<Label> lesson; // the label the lesson writes, if it is one
+    Gender gender = Gender::NotGendered;
+    Case grammaticalCase = Case::NoCase;
 };
 
 // Short names keep each row on one line.
@@ -76,6 +84,8 @@ using enum Align;
 using enum Edge;
 using enum Fill;
 using enum Label;
+using enum Gender;
+using enum Case;
 inline constexpr std::nullopt_t none = std::nullopt;
 
 // In the order of the window's design: the buttons (in tab order), the
@@ -96,34 +106,34 @@ inline constexpr std::array<Control, 41> controls{{
     {"lblUnter", Preposition, "UNTER", 9000, 2360, 960, 400, Small, None, Left, Neutral, lblUnter},
     {"lblVor", Preposition, "VOR", 9960, 2360, 960, 400, Small, None, Left, Neutral, lblVor},
     {"lblZwischen", Preposition, "ZWISCHEN", 10920, 2360, 960, 400, Small, None, Left, Neutral, lblZwischen},
-    {"lblAkkusativ", CaseHeading, "Til stedet ---> AKKUSATIV", 9000, 2760, 2895, 400, Medium, None, Left, Akkusativ, none},
-    {"lblDativ", CaseHeading, "På stedet ---> DATIV", 9000, 3160, 2895, 400, Medium, None, Left, Dativ, none},
-    {"lblMN", Article, "der", 9000, 3600, 720, 400, Small, Box, Left, Nominativ, none},
-    {"lblFN", Article, "die", 9720, 3600, 720, 400, Small, Box, Left, Nominativ, none},
-    {"lblNN", Article, "das", 10440, 3600, 720, 400, Small, Box, Left, Nominativ, none},
-    {"lblPN", Article, "die", 11160, 3600, 720, 400, Small, Box, Left, Nominativ, none},
-    {"lblMA", Article, "den", 9000, 4000, 720, 400, Small, Box, Left, Akkusativ, none},
-    {"lblFA", Article, "die", 9720, 4000, 720, 400, Small, Box, Left, Akkusativ, none},
-    {"lblNA", Article, "das", 10440, 4000, 720, 400, Small, Box, Left, Akkusativ, none},
-    {"lblPA", Article, "die", 11160, 4000, 720, 400, Small, Box, Left, Akkusativ, none},
-    {"lblMD", Article, "dem", 9000, 4400, 720, 400, Small, Box, Left, Dativ, none},
-    {"lblFD", Article, "der", 9720, 4400, 720, 400, Small, Box, Left, Dativ, none},
-    {"lblND", Article, "dem", 10440, 4400, 720, 400, Small, Box, Left, Dativ, none},
-    {"lblPD", Article, "den -n", 11160, 4400, 720, 400, Small, Box, Left, Dativ, none},
-    {"lblM", GenderHeading, "M", 9000, 4800, 720, 400, Large, None, Centre, Neutral, lblM},
-    {"lblF", GenderHeading, "F", 9720, 4800, 720, 400, Large, None, Centre, Neutral, lblF},
-    {"lblN", GenderHeading, "N", 10440, 4800, 720, 400, Large, None, Centre, Neutral, lblN},
-    {"lblPl", GenderHeading, "PL", 11160, 4800, 720, 400, Large, None, Centre, Neutral, lblPl},
-    {"lblBall", Noun, "Ball", 9000, 5240, 720, 400, Small, Box, Left, Neutral, lblBall},
-    {"lblDecke", Noun, "Decke", 9720, 5240, 720, 400, Small, Box, Left, Neutral, lblDecke},
-    {"lblBuch", Noun, "Buch", 10440, 5240, 720, 400, Small, Box, Left, Neutral, lblBuch},
-    {"lblBilder", Noun, "Bilder", 11160, 5240, 720, 400, Small, Box, Left, Neutral, lblBilder},
-    {"lblStuhl", Noun, "Stuhl", 9000, 5640, 720, 400, Small, Box, Left, Neutral, lblStuhl},
-    {"lblVase", Noun, "Vase", 9720, 5640, 720, 400, Small, Box, Left, Neutral, lblVase},
-    {"lblFenster", Noun, "Fenster", 10440, 5640, 720, 400, Small, Box, Left, Neutral, lblFenster},
-    {"lblTisch", Noun, "Tisch", 9000, 6040, 720, 400, Small, Box, Left, Neutral, lblTisch},
-    {"lblWand", Noun, "Wand", 9720, 6040, 720, 400, Small, Box, Left, Neutral, lblWand},
-    {"lblZimmer", Noun, "Zimmer", 10440, 6040, 720, 400, Small, Box, Left, Neutral, lblZimmer},
+    {"lblAkkusativ", CaseHeading, "Til stedet ---> AKKUSATIV", 9000, 2760, 2895, 400, Medium, None, Left, Akkusativ, none, NotGendered, Akk},
+    {"lblDativ", CaseHeading, "På stedet ---> DATIV", 9000, 3160, 2895, 400, Medium, None, Left, Dativ, none, NotGendered, Dat},
+    {"lblMN", Article, "der", 9000, 3600, 720, 400, Small, Box, Left, Nominativ, none, M, Nom},
+    {"lblFN", Article, "die", 9720, 3600, 720, 400, Small, Box, Left, Nominativ, none, F, Nom},
+    {"lblNN", Article, "das", 10440, 3600, 720, 400, Small, Box, Left, Nominativ, none, N, Nom},
+    {"lblPN", Article, "die", 11160, 3600, 720, 400, Small, Box, Left, Nominativ, none, Pl, Nom},
+    {"lblMA", Article, "den", 9000, 4000, 720, 400, Small, Box, Left, Akkusativ, none, M, Akk},
+    {"lblFA", Article, "die", 9720, 4000, 720, 400, Small, Box, Left, Akkusativ, none, F, Akk},
+    {"lblNA", Article, "das", 10440, 4000, 720, 400, Small, Box, Left, Akkusativ, none, N, Akk},
+    {"lblPA", Article, "die", 11160, 4000, 720, 400, Small, Box, Left, Akkusativ, none, Pl, Akk},
+    {"lblMD", Article, "dem", 9000, 4400, 720, 400, Small, Box, Left, Dativ, none, M, Dat},
+    {"lblFD", Article, "der", 9720, 4400, 720, 400, Small, Box, Left, Dativ, none, F, Dat},
+    {"lblND", Article, "dem", 10440, 4400, 720, 400, Small, Box, Left, Dativ, none, N, Dat},
+    {"lblPD", Article, "den -n", 11160, 4400, 720, 400, Small, Box, Left, Dativ, none, Pl, Dat},
+    {"lblM", GenderHeading, "M", 9000, 4800, 720, 400, Large, None, Centre, Neutral, lblM, M},
+    {"lblF", GenderHeading, "F", 9720, 4800, 720, 400, Large, None, Centre, Neutral, lblF, F},
+    {"lblN", GenderHeading, "N", 10440, 4800, 720, 400, Large, None, Centre, Neutral, lblN, N},
+    {"lblPl", GenderHeading, "PL", 11160, 4800, 720, 400, Large, None, Centre, Neutral, lblPl, Pl},
+    {"lblBall", Noun, "Ball", 9000, 5240, 720, 400, Small, Box, Left, Neutral, lblBall, M},
+    {"lblDecke", Noun, "Decke", 9720, 5240, 720, 400, Small, Box, Left, Neutral, lblDecke, F},
+    {"lblBuch", Noun, "Buch", 10440, 5240, 720, 400, Small, Box, Left, Neutral, lblBuch, N},
+    {"lblBilder", Noun, "Bilder", 11160, 5240, 720, 400, Small, Box, Left, Neutral, lblBilder, Pl},
+    {"lblStuhl", Noun, "Stuhl", 9000, 5640, 720, 400, Small, Box, Left, Neutral, lblStuhl, M},
+    {"lblVase", Noun, "Vase", 9720, 5640, 720, 400, Small, Box, Left, Neutral, lblVase, F},
+    {"lblFenster", Noun, "Fenster", 10440, 5640, 720, 400, Small, Box, Left, Neutral, lblFenster, N},
+    {"lblTisch", Noun, "Tisch", 9000, 6040, 720, 400, Small, Box, Left, Neutral, lblTisch, M},
+    {"lblWand", Noun, "Wand", 9720, 6040, 720, 400, Small, Box, Left, Neutral, lblWand, F},
+    {"lblZimmer", Noun, "Zimmer", 10440, 6040, 720, 400, Small, Box, Left, Neutral, lblZimmer, N},
     {"imgFly", Butterfly, "", 120, 120, 1215, 975, Small, None, Left, Neutral, none},
 }};
 // clang-format on

@@ -20,6 +20,7 @@ public:
         period_ = period;
         due_ = now + period;
         running_ = period.count() > 0;
+        paused_ = false;
     }
 
     // The period for the ticks after the current one; zero stops the ticks.
@@ -41,7 +42,39 @@ public:
             start(now, period);
     }
 
-    void stop() { running_ = false; }
+    void stop()
+    {
+        running_ = false;
+        paused_ = false;
+    }
+
+    // A learner holds the flight to read, or a teacher to talk about the
+    // sentence: no tick comes until resume(), and then the next one comes
+    // after the time that was left of its period, so no tick is lost,
+    // doubled or bunched, and the pace in force (the landing's, say) holds.
+    // Holding a stopped flight, or holding it twice, changes nothing.
+    void pause(Time now)
+    {
+        if (!running_ || inTick_)
+            return;
+        remaining_ = due_ > now ? due_ - now : Time{};
+        if (remaining_ > period_)
+            remaining_ = period_;
+        running_ = false;
+        paused_ = true;
+    }
+
+    void resume(Time now)
+    {
+        if (!paused_)
+            return;
+        paused_ = false;
+        running_ = true;
+        due_ = now + remaining_;
+    }
+
+    bool paused() const { return paused_; }
+    // Ticks are coming: started, not stopped and not held.
     bool running() const { return running_; }
     bool inTick() const { return inTick_; }
     Time due() const { return due_; }
@@ -70,7 +103,9 @@ public:
 private:
     Time due_{};
     Period period_{};
+    Time remaining_{}; // of the current period, while held
     bool running_ = false;
+    bool paused_ = false;
     bool inTick_ = false;
 };
 

@@ -355,3 +355,88 @@ test('lit labels carry a frame as well as a colour: solid for the dative, dashed
     assert.deepEqual([between.lblMelding, between.lblAuf, between.lblTisch], ['none', 'none', 'none']);
     await flight.page.close();
 });
+
+// ---- Pause and Fortsett.
+
+const held = (flight) => flight.page.evaluate(() => ({
+    paused: Module._sommerfugl_paused(), ticks: Module._sommerfugl_ticks(),
+    caption: document.getElementById('cmdPause').textContent,
+    heard: document.getElementById('kunngjoring').textContent,
+    left: performance.now(), due: Module._sommerfugl_due(),
+}));
+
+// Holds the flight for the given time and lets it go on; the flight's time
+// zero moves on by as long as it was held.
+async function hold(flight, milliseconds, {press = () => flight.page.keyboard.press('p')} = {}) {
+    const since = await flight.now();
+    await press();
+    const during = await held(flight);
+    assert.deepEqual([during.paused, during.caption, during.heard], [1, 'Fortsett', 'Pause']);
+    await flight.advance(milliseconds);
+    assert.equal((await held(flight)).ticks, during.ticks, 'no tick while held');
+    await press();
+    const after = await held(flight);
+    assert.deepEqual([after.paused, after.caption, after.heard], [0, 'Pause', 'Fortsetter']);
+    flight.zero += after.left - since;
+    return after;
+}
+
+test('Pause holds the flight; Fortsett goes on with no tick lost, doubled or bunched', async (t) => {
+    const flight = await FlightPage.open(browser);
+    await t.test('the key P and the button, in the cruise', async () => {
+        await flight.runTo(rows[40]); // halfway between two ticks
+        const after = await hold(flight, 5000);
+        // What was left of the period when it was held comes first, then the normal pace.
+        assert.ok(Math.abs(after.due - after.left - 75) < 1, JSON.stringify(after));
+        await flight.advance(73);
+        assert.equal(await flight.ticks(), 40);
+        await flight.advance(4);
+        assert.equal(await flight.ticks(), 41);
+        await flight.advance(145); // 2 ms before the next
+        assert.equal(await flight.ticks(), 41);
+        await flight.advance(4);
+        assert.equal(await flight.ticks(), 42);
+        await hold(flight, 2000, {press: () => flight.click('cmdPause')});
+        await flight.runTo(rows[120]);
+        expectLook(await flight.look(), rows[120]);
+    });
+    await t.test('on the table, at the landing\'s slower pace', async () => {
+        const landing = firstRow((row) => row.interval === 600);
+        await flight.runTo(rows[landing.tick + 1]);
+        const after = await hold(flight, 3000);
+        assert.ok(Math.abs(after.due - after.left - 525) < 1, JSON.stringify(after));
+        await flight.runTo(rows[landing.tick + 3]);
+        expectLook(await flight.look(), rows[landing.tick + 3]);
+        const paced = await held(flight);
+        assert.ok(Math.abs(paced.due - paced.left - 525) < 1, `still 600 ms apart: ${JSON.stringify(paced)}`);
+    });
+    await flight.page.close();
+});
+
+test('Start while the flight is held starts it again, flying', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.runTo(rows[30]);
+    await flight.page.keyboard.press('p');
+    await flight.advance(1000);
+    await flight.click('cmdStart');
+    const started = await held(flight);
+    assert.deepEqual([started.paused, started.ticks, started.caption], [0, 0, 'Pause']);
+    await flight.restarted();
+    await flight.runTo(rows[3]);
+    expectLook(await flight.look(), rows[3]);
+    await flight.page.close();
+});
+
+// A key of one letter could be pressed by chance, or by speech meant for
+// something else: P acts only while the focus is in the window.
+test('P does nothing while the focus is outside the window', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.runTo(rows[10]);
+    await flight.page.evaluate(() => document.activeElement.blur());
+    await flight.page.keyboard.press('p');
+    assert.equal((await held(flight)).paused, 0);
+    await flight.page.mouse.click(300, 200); // in the room
+    await flight.page.keyboard.press('P');
+    assert.equal((await held(flight)).paused, 1);
+    await flight.page.close();
+});
