@@ -113,3 +113,75 @@ TEST(TickSchedule, StartBeginsAgainAndZeroStops)
     schedule.setPeriod(0ms);
     EXPECT_FALSE(schedule.running());
 }
+
+// A learner holds the flight between two ticks and lets it go on later.
+TEST(TickSchedule, AHeldFlightGoesOnWithTheRestOfItsPeriod)
+{
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds period, heldAt, resumedAt, nextDue;
+    };
+    for (const Case c : {
+             Case{"mid-period, cruising", 150ms, 1100ms, 9000ms, 9050ms},
+             Case{"just after a tick", 150ms, 1001ms, 1151ms, 1300ms},
+             Case{"on the table, at the landing's pace", 600ms, 1300ms, 4000ms, 4300ms},
+             Case{"the tick already late when held", 150ms, 1300ms, 2000ms, 2000ms},
+         }) {
+        TickSchedule schedule;
+        schedule.start(1000ms - c.period, c.period); // a tick is due at 1000 ms
+        schedule.fired(1000ms);
+        schedule.ticked(); // the next is due at 1000 ms + one period
+        schedule.pause(c.heldAt);
+        EXPECT_TRUE(schedule.paused()) << c.what;
+        EXPECT_FALSE(schedule.running()) << c.what << ": no tick while held";
+        schedule.resume(c.resumedAt);
+        EXPECT_FALSE(schedule.paused()) << c.what;
+        EXPECT_TRUE(schedule.running()) << c.what;
+        EXPECT_EQ(schedule.due(), c.nextDue) << c.what;
+        EXPECT_EQ(schedule.period(), c.period) << c.what << ": the pace in force holds";
+        schedule.fired(schedule.due());
+        schedule.ticked();
+        EXPECT_EQ(schedule.due(), c.nextDue + c.period) << c.what << ": then the normal pace";
+    }
+}
+
+TEST(TickSchedule, HoldingIsIgnoredWhereThereIsNothingToHold)
+{
+    TickSchedule stopped;
+    stopped.pause(100ms);
+    EXPECT_FALSE(stopped.paused()) << "never started";
+    stopped.resume(200ms);
+    EXPECT_FALSE(stopped.running());
+
+    TickSchedule twice;
+    twice.start(0ms, 150ms);
+    twice.pause(100ms);
+    twice.pause(5000ms); // a second hold does not shorten what is left
+    twice.resume(6000ms);
+    EXPECT_EQ(twice.due(), 6050ms);
+    twice.resume(7000ms); // nor does a second resume move the deadline
+    EXPECT_EQ(twice.due(), 6050ms);
+
+    TickSchedule ended;
+    ended.start(0ms, 150ms);
+    ended.pause(100ms);
+    ended.stop(); // Slutt while held
+    EXPECT_FALSE(ended.paused());
+    ended.resume(200ms);
+    EXPECT_FALSE(ended.running()) << "an ended flight stays ended";
+}
+
+TEST(TickSchedule, StartWhileHeldFliesAgainFromNow)
+{
+    TickSchedule schedule;
+    schedule.start(0ms, 150ms);
+    schedule.fired(150ms);
+    schedule.setPeriod(600ms);
+    schedule.ticked();
+    schedule.pause(400ms);
+    schedule.setInterval(3000ms, 150ms); // Start
+    EXPECT_FALSE(schedule.paused());
+    EXPECT_TRUE(schedule.running());
+    EXPECT_EQ(schedule.due(), 3150ms);
+    EXPECT_EQ(schedule.period(), 150ms);
+}

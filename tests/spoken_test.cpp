@@ -1,31 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The words every edition speaks beyond the captions, without any toolkit.
+// The words every edition speaks beyond the captions, without any toolkit:
+// what each article is called, and that it agrees with where the chart
+// shows it.
 #include "controls.h"
 #include "spoken.h"
+#include "words.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 using namespace sommerfugl;
+using layout::Control;
+using layout::Kind;
 
-TEST(Spoken, EveryArticleOfTheTableSaysCaptionGenderAndCase)
+namespace {
+
+const Control& control(std::string_view name) { return *layout::findControl(name); }
+
+} // namespace
+
+TEST(Spoken, ArticlesAreNamedByCaptionGenderAndCase)
 {
-    int articles = 0;
-    for (const layout::Control& control : layout::controls) {
-        const std::string name = spoken::articleName(control.name, control.caption);
-        if (control.kind != layout::Kind::Article) {
-            EXPECT_EQ(name, "") << control.name; // lblIn, lblAn, lblPl, lblM ... are no articles
-            continue;
+    struct Case {
+        const char* control;
+        const char* name;
+    };
+    for (const Case c : {Case{"lblMN", "der, maskulin, Nominativ"}, Case{"lblMA", "den, maskulin, Akkusativ"},
+                         Case{"lblFD", "der, feminin, Dativ"}, Case{"lblNN", "das, neutrum, Nominativ"},
+                         Case{"lblPD", "den -n, Plural, Dativ"}})
+        EXPECT_EQ(spoken::articleName(control(c.control)), c.name) << c.control;
+    for (const char* other : {"lblIn", "lblPl", "lblM", "lblDativ", "lblTisch", "lblMelding"})
+        EXPECT_EQ(spoken::articleName(control(other)), "") << other << " is no article";
+}
+
+// A learner who hears "den, maskulin, Akkusativ" must see it under M and in
+// the accusative's colour: the names agree with the chart's columns and rows.
+TEST(Spoken, EachArticleIsNamedAfterItsColumnAndItsRow)
+{
+    std::map<int, layout::Gender> columnGender; // by left edge, from the gender headings
+    for (const Control& heading : layout::controls)
+        if (heading.kind == Kind::GenderHeading)
+            columnGender[heading.left] = heading.gender;
+    ASSERT_EQ(columnGender.size(), 4u);
+
+    std::map<std::pair<layout::Gender, layout::Case>, int> cells;
+    for (const Control& article : layout::controls) {
+        if (article.kind == Kind::Noun) {
+            EXPECT_EQ(article.gender, columnGender.at(article.left)) << article.name << " stands under its gender";
         }
-        ++articles;
-        EXPECT_TRUE(name.starts_with(std::string(control.caption) + ", ")) << name;
+        if (article.kind != Kind::Article)
+            continue;
+        EXPECT_EQ(article.gender, columnGender.at(article.left)) << article.name;
+        const Colour rowColour = layout::fillColour(article.fill);
+        const layout::Case rowCase = rowColour == clrNominativ   ? layout::Case::Nom
+                                     : rowColour == clrAkkusativ ? layout::Case::Akk
+                                                                 : layout::Case::Dat;
+        EXPECT_EQ(article.grammaticalCase, rowCase) << article.name;
+        ++cells[{article.gender, article.grammaticalCase}];
     }
-    EXPECT_EQ(articles, 12);
-    EXPECT_EQ(spoken::articleName("lblMA", "den"), "den, maskulin, Akkusativ");
-    EXPECT_EQ(spoken::articleName("lblFD", "der"), "der, feminin, Dativ");
-    EXPECT_EQ(spoken::articleName("lblNN", "das"), "das, neutrum, Nominativ");
-    EXPECT_EQ(spoken::articleName("lblPD", "den -n"), "den -n, Plural, Dativ");
+    EXPECT_EQ(cells.size(), 12u) << "every gender in every case, once";
 }
 
 TEST(Spoken, OnlyTheTwoLessonColoursNameACase)

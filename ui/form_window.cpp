@@ -4,6 +4,7 @@
 #include "colours.h"
 #include "notification_label.h"
 #include "spoken.h"
+#include "words.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
 {
     installAccessibleFactories();
     setObjectName(QStringLiteral("frmSommerfugl"));
-    setWindowTitle(QStringLiteral("Vekselspreposisjonene"));
+    setWindowTitle(fromUtf8(words::caption));
     setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
     paintBackground(this, clrWhite);
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel it is asked for
@@ -66,11 +67,11 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
         switch (control.kind) {
         case layout::Kind::StartButton:
             start = addButton(control);
-            start->setAccessibleDescription(QStringLiteral("Starter flyturen på nytt fra begynnelsen"));
+            start->setAccessibleDescription(fromUtf8(words::startDescription));
             connect(start, &QPushButton::clicked, this, &FormWindow::startClicked);
             break;
         case layout::Kind::EndButton:
-            addButton(control)->setAccessibleDescription(QStringLiteral("Avslutter programmet"));
+            addButton(control)->setAccessibleDescription(fromUtf8(words::endDescription));
             connect(buttons_.back(), &QPushButton::clicked, this, &FormWindow::sluttClicked);
             break;
         case layout::Kind::Message:
@@ -88,7 +89,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     // it stays in front so that its frame is whole.
     message->raise();
 
-    imgFly_->setAccessibleName(QStringLiteral("Sommerfugl"));
+    imgFly_->setAccessibleName(fromUtf8(words::butterfly));
     imgFly_->setAttribute(Qt::WA_OpaquePaintEvent); // its white covers the room behind it
     imgFly_->hide();                                // no picture until the first tick
     placeButterfly();
@@ -119,7 +120,7 @@ QLabel* FormWindow::addLabel(const layout::Control& control)
 {
     QLabel* label = nullptr;
     if (control.kind == layout::Kind::Message)
-        label = lblMelding_ = new NotificationLabel(fromUtf8(spoken::messageAtRest), this);
+        label = lblMelding_ = new NotificationLabel(fromUtf8(words::messageAtRest), this);
     else
         label = new QLabel(this);
     label->setText(fromUtf8(control.caption));
@@ -135,7 +136,7 @@ QLabel* FormWindow::addLabel(const layout::Control& control)
     label->setTextFormat(Qt::PlainText);
     // A label is named by its caption, but an article says which case and gender it is.
     if (control.kind == layout::Kind::Article)
-        label->setAccessibleName(fromUtf8(spoken::articleName(control.name, control.caption)));
+        label->setAccessibleName(fromUtf8(spoken::articleName(control)));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
