@@ -2,14 +2,17 @@
 // Puts the page together as one file: the shell, its style, the page's
 // script and the compiled program (with its WebAssembly inside), and a
 // Content-Security-Policy that allows exactly this script and this style
-// by their hashes and nothing from anywhere else.
-//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT
+// by their hashes and nothing from anywhere else. The shell's words (its
+// title, heading and the line for a browser without script) come from the
+// program's own words, printed by WORDS_PROGRAM.
+//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT WORDS_PROGRAM OUTPUT
+import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 
-const [shellPath, stylePath, pagePath, programPath, outputPath] = process.argv.slice(2);
+const [shellPath, stylePath, pagePath, programPath, wordsPath, outputPath] = process.argv.slice(2);
 if (!outputPath) {
-    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT');
+    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT WORDS_PROGRAM OUTPUT');
     process.exit(2);
 }
 const read = (path) => readFileSync(path, 'utf8');
@@ -32,7 +35,15 @@ const policy = [
 ].join('; ');
 
 const parts = {'@CSP@': policy, '@STYLE@': style, '@SCRIPT@': script};
-const shell = read(shellPath);
+const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
+const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
+const shell = read(shellPath).replace(/@WORD:(\w+)@/g, (marker, name) => {
+    if (!(name in words)) {
+        console.error(`assemble: no word ${name} for the shell`);
+        process.exit(1);
+    }
+    return escapeHtml(words[name]);
+});
 for (const key of Object.keys(parts)) {
     if (shell.split(key).length !== 2) {
         console.error(`assemble: the shell must hold ${key} exactly once`);

@@ -5,6 +5,7 @@
 #include "colours.h"
 #include "controls.h"
 #include "drawings.h"
+#include "json_fields.h"
 #include "spoken.h"
 #include "words.h"
 
@@ -12,11 +13,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 // ---- The page's side (page.js defines `page`). A row of a table reaches
-// the page as one object with its fields named, written as JSON.
+// the page as one object with its fields named (json_fields.h).
 
 EM_JS(void, js_setWords, (const char* json, int length), { page.setWords(JSON.parse(UTF8ToString(json, length))); });
 EM_JS(void, js_setClientSize, (int width, int height), { page.setClientSize(width, height); });
@@ -39,62 +39,6 @@ namespace sommerfugl::web {
 namespace {
 
 int length(std::string_view text) { return static_cast<int>(text.size()); }
-
-// One object for the page, its fields named: text, whole numbers and flags.
-class Fields {
-public:
-    Fields& text(std::string_view key, std::string_view value)
-    {
-        name(key);
-        quote(value);
-        return *this;
-    }
-    Fields& number(std::string_view key, long value)
-    {
-        name(key);
-        json_ += std::to_string(value);
-        return *this;
-    }
-    Fields& flag(std::string_view key, bool value)
-    {
-        name(key);
-        json_ += value ? "true" : "false";
-        return *this;
-    }
-    // Hands the object to one of the page's functions.
-    void send(void (*to)(const char*, int))
-    {
-        json_ += '}';
-        to(json_.data(), length(json_));
-    }
-
-private:
-    void name(std::string_view key)
-    {
-        json_ += json_.size() > 1 ? "," : "";
-        quote(key);
-        json_ += ':';
-    }
-    void quote(std::string_view value)
-    {
-        json_ += '"';
-        for (const char c : value) {
-            if (c == '"' || c == '\\') {
-                json_ += '\\';
-                json_ += c;
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                json_ += escaped;
-            } else {
-                json_ += c; // UTF-8 goes through as it is
-            }
-        }
-        json_ += '"';
-    }
-
-    std::string json_ = "{";
-};
 
 // What the page calls each kind of control and each block.
 std::string_view kindName(layout::Kind kind)
@@ -158,7 +102,7 @@ bool isGerman(layout::Kind kind)
 
 void sendWords()
 {
-    Fields()
+    JsonFields()
         .text("caption", words::caption)
         .text("pauseCaption", words::pauseCaption)
         .text("resumeCaption", words::resumeCaption)
@@ -170,18 +114,18 @@ void sendWords()
         .text("programEnded", words::programEnded)
         .text("butterfly", words::butterfly)
         .text("room", words::room)
-        .send(js_setWords);
+        .sendTo(js_setWords);
 }
 
 void sendBlocks()
 {
-    Fields().text("name", blockName(layout::Block::Room)).number("column", -1).send(js_addBlock);
+    JsonFields().text("name", blockName(layout::Block::Room)).number("column", -1).sendTo(js_addBlock);
     for (const layout::ChartBlock& row : layout::chartBlocks) {
-        Fields fields;
+        JsonFields fields;
         fields.text("name", blockName(row.block)).number("column", row.column);
         if (const std::string_view spokenName = blockSpokenName(row.block); !spokenName.empty())
             fields.text("spokenName", spokenName);
-        fields.send(js_addBlock);
+        fields.sendTo(js_addBlock);
     }
 }
 
@@ -189,7 +133,7 @@ void sendControl(const layout::Control& control)
 {
     using enum layout::Kind;
     const layout::PixelRect place = layout::pixelRect(control);
-    Fields fields;
+    JsonFields fields;
     fields.text("kind", kindName(control.kind))
         .text("block", blockName(layout::blockOf(control)))
         .text("name", control.name)
@@ -217,7 +161,7 @@ void sendControl(const layout::Control& control)
         if (layout::isButton(control.kind))
             fields.text("description", description(control.kind));
     }
-    fields.send(js_addControl);
+    fields.sendTo(js_addControl);
 }
 
 void putPicture(int which, const pictures::Canvas& canvas)
