@@ -324,7 +324,8 @@ const page = (() => {
     const rectOf = ({left, top, width, height}) => ({left, top, right: left + width, bottom: top + height});
 
     function blockRect(block) {
-        if (block.name === 'room') return {left: 0, top: 0, right: pictures[0].width, bottom: pictures[0].height};
+        // The room's picture runs on under the window's lower edge, which hides it.
+        if (block.name === 'room') return {left: 0, top: 0, right: pictures[0].width, bottom: Math.min(pictures[0].height, clientHeight)};
         const rects = block.controls.map(({control}) => rectOf(control));
         return {
             left: Math.min(...rects.map((r) => r.left)), top: Math.min(...rects.map((r) => r.top)),
@@ -342,30 +343,59 @@ const page = (() => {
         return whole >= 1 && whole / devicePixels >= 5 / 6 ? whole / ratio : scale;
     }
 
+    // The screen as the page opened on it. A larger device pixel ratio on
+    // the same screen later is the browser's zoom: the screen's size stays
+    // the same in CSS pixels (Chromium, WebKit) or in device pixels (Firefox).
+    let opening = null;
+    function zoomOf(ratio) {
+        const now = {ratio, width: window.screen.width, height: window.screen.height};
+        const same = (a, b) => Math.abs(a - b) < 2;
+        const sameScreen = opening && ((same(now.width, opening.width) && same(now.height, opening.height))
+            || (same(now.width * ratio, opening.width * opening.ratio)
+                && same(now.height * ratio, opening.height * opening.ratio)));
+        if (!sameScreen) opening = now;
+        return ratio / opening.ratio;
+    }
+
     function screen() {
         const root = document.documentElement;
+        const ratio = window.devicePixelRatio || 1;
         return {
             width: root.clientWidth || window.innerWidth,
             height: window.innerHeight || root.clientHeight,
-            ratio: window.devicePixelRatio || 1,
+            ratio,
+            zoom: zoomOf(ratio),
             coarse: window.matchMedia('(pointer: coarse)').matches,
             // The browser's text size, which the user may have set and which zoom enlarges.
             textSize: parseFloat(getComputedStyle(root).fontSize) || 16,
         };
     }
 
+    // The window's scale where it shows whole: as large as fits with the
+    // Pause button under it, in whole device pixels per picture pixel where
+    // that costs little.
+    function fittingScale(width, height, ratio) {
+        return evenScale(Math.min(width / clientWidth, height / (clientHeight + buttonHeight())), ratio);
+    }
+
+    // Zoomed in, the page keeps the scale it had before in CSS pixels, so
+    // that zoom enlarges it on the screen as it does any page.
+    function unzoomedScale(s) {
+        return s.zoom > 1.01 ? fittingScale(s.width * s.zoom, s.height * s.zoom, s.ratio / s.zoom) : 0;
+    }
+
+    const buttonHeight = () => blocks.get('panel').controls.find(({control}) => control.kind === 'start').control.height;
+
     // The smallest scale at which the buttons are large enough to hit: a
     // finger's 44 px on a touch screen, never below 24.
     function buttonScale(coarse) {
-        const height = blocks.get('panel').controls.find(({control}) => control.kind === 'start').control.height;
-        return (coarse ? 44 : 24) / height;
+        return (coarse ? 44 : 24) / buttonHeight();
     }
 
     function wholeLayout(s) {
-        const panel = blocks.get('panel');
-        const height = panel.controls.find(({control}) => control.kind === 'start').control.height;
-        const scale = evenScale(Math.min(s.width / clientWidth, s.height / (clientHeight + height)), s.ratio);
-        if (scale < 1 || scale < buttonScale(s.coarse)) return null;
+        const height = buttonHeight();
+        const scale = fittingScale(s.width, s.height, s.ratio);
+        if (scale < 1 || scale < buttonScale(s.coarse) || scale < unzoomedScale(s)) return null;
         const snap = (value) => Math.floor(value * s.ratio) / s.ratio;
         const x = snap((s.width - clientWidth * scale) / 2);
         const y = snap((s.height - (clientHeight + height) * scale) / 2);
@@ -401,7 +431,7 @@ const page = (() => {
         const chart = chartColumns(count);
         const room = blockRect(blocks.get('room'));
         const panel = blockRect(blocks.get('panel'));
-        const least = Math.max(s.textSize / smallestFont(), buttonScale(s.coarse));
+        const least = Math.max(s.textSize / smallestFont(), buttonScale(s.coarse), unzoomedScale(s));
         let chartScale = least;
         if (chart.width * chartScale > s.width || panel.bottom * chartScale > s.height) return null;
         let roomScale = beside ? Math.min((s.width - chart.width * chartScale) / room.right, s.height / room.bottom)
@@ -418,10 +448,12 @@ const page = (() => {
         const places = new Map();
         let roomX, chartX, chartY;
         if (beside) {
+            // Side by side, the two stand at one height, in the middle where nothing scrolls.
+            const tallest = Math.max(roomHeight, chart.height * chartScale);
             roomX = snap((s.width - roomWidth - chartWidth) / 2);
             chartX = roomX + roomWidth;
-            chartY = 0;
-            places.set('room', {x: roomX, y: snap(Math.max(0, (s.height - roomHeight) / 2)), scale: roomScale, fixed: true});
+            chartY = tallest <= s.height ? snap((s.height - tallest) / 2) : 0;
+            places.set('room', {x: roomX, y: chartY, scale: roomScale, fixed: true});
         } else {
             roomX = snap((s.width - roomWidth) / 2);
             chartX = snap((s.width - chartWidth) / 2);
@@ -486,7 +518,7 @@ const page = (() => {
     function arrange() {
         if (ended) return;
         const s = screen();
-        const layout = chooseLayout(s);
+        const layout = {...chooseLayout(s), screen: s};
         shown = layout;
         document.documentElement.className = layout.mode === 'whole' ? 'whole' : 'apart';
         const win = document.getElementById('window');

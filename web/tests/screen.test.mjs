@@ -150,6 +150,36 @@ test('turning the phone lays the page out again', async () => {
     await flight.page.close();
 });
 
+// Zoom in the browser on a laptop and on a large screen: the text grows
+// with the zoom, as on any page, while the butterfly and the sentence stay
+// in view and nothing scrolls sideways.
+test('browser zoom enlarges the text as far as it zooms', async (t) => {
+    for (const screen of screenList.filter((s) => s.name === 'laptop' || s.name === 'desktop')) {
+        await t.test(screenName(screen), async () => {
+            const flight = await FlightPage.open(browser, screen);
+            await flight.runTo(cruising());
+            const unzoomed = await measure(flight.page);
+            for (const zoom of [1.25, 1.5, 2]) {
+                const zoomed = {...screen, width: Math.round(screen.width / zoom), height: Math.round(screen.height / zoom),
+                                ratio: zoom};
+                await flight.page.setViewport({width: zoomed.width, height: zoomed.height, deviceScaleFactor: zoom});
+                // The page lays itself out again when the browser tells it of the change.
+                for (let turn = 0; turn < 50; turn++) {
+                    const laidOut = await flight.page.evaluate(() => [page.layout().screen.width, page.layout().screen.ratio]);
+                    if (laidOut[0] === zoomed.width && laidOut[1] === zoom) break;
+                    await flight.advance(20);
+                }
+                const m = await measure(flight.page);
+                const growth = zoomGrowth(m, unzoomed);
+                console.log(`# ${screenName(screen)} at ${zoom * 100} %: text ${growth.toFixed(2)} times as large`);
+                assert.ok(growth >= 0.9 * zoom, `at ${zoom * 100} % the text is only ${growth.toFixed(2)} times as large`);
+                assert.deepEqual(Object.entries(checks).map(([, check]) => check(m, zoomed)).filter(Boolean), []);
+            }
+            await flight.page.close();
+        });
+    }
+});
+
 // ---- axe-core on every screen and after Slutt.
 
 test('axe-core finds nothing on any screen, nor after Slutt', async (t) => {
