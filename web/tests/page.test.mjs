@@ -440,3 +440,20 @@ test('P does nothing while the focus is outside the window', async () => {
     assert.equal((await held(flight)).paused, 1);
     await flight.page.close();
 });
+
+// A screen reader hears of a change to the document's tree; the wing beat
+// changes only the picture's pixels, its place and its size.
+test('the butterfly\'s frames change no element a screen reader follows', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.runTo(rows[2]); // the butterfly is on show
+    await flight.page.evaluate(() => {
+        window.roomChanges = [];
+        new MutationObserver((records) => window.roomChanges.push(...records.map((record) =>
+            (record.type === 'attributes' ? `${record.target.id} ${record.attributeName}` : `${record.target.id} ${record.type}`))))
+            .observe(document.getElementById('block-room'), {attributes: true, childList: true, subtree: true, characterData: true});
+    });
+    await flight.runTo(rows[100]);
+    const changes = new Set(await flight.page.evaluate(() => window.roomChanges));
+    assert.deepEqual([...changes].sort(), ['imgFly height', 'imgFly style', 'imgFly width']);
+    await flight.page.close();
+});
