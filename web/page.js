@@ -173,7 +173,8 @@ const page = (() => {
     function putPicture(which, width, height, rgba) {
         const canvas = document.createElement('canvas');
         canvas.width = width;
-        canvas.height = height;
+        // The room's picture runs on under the window's lower edge, which hides it.
+        canvas.height = which === 0 ? Math.min(height, clientHeight) : height;
         canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
         if (which === 0) {
             canvas.id = 'room';
@@ -324,8 +325,7 @@ const page = (() => {
     const rectOf = ({left, top, width, height}) => ({left, top, right: left + width, bottom: top + height});
 
     function blockRect(block) {
-        // The room's picture runs on under the window's lower edge, which hides it.
-        if (block.name === 'room') return {left: 0, top: 0, right: pictures[0].width, bottom: Math.min(pictures[0].height, clientHeight)};
+        if (block.name === 'room') return {left: 0, top: 0, right: pictures[0].width, bottom: pictures[0].height};
         const rects = block.controls.map(({control}) => rectOf(control));
         return {
             left: Math.min(...rects.map((r) => r.left)), top: Math.min(...rects.map((r) => r.top)),
@@ -427,16 +427,22 @@ const page = (() => {
         };
     }
 
-    function splitLayout(s, count, beside) {
+    // The room and the chart apart: the chart in one column or two, beside
+    // the room or under it. Null where that does not fit the screen, unless
+    // `least` is given: the scale the chart must then make do with.
+    function splitLayout(s, count, beside, least = null) {
         const chart = chartColumns(count);
         const room = blockRect(blocks.get('room'));
         const panel = blockRect(blocks.get('panel'));
-        const least = Math.max(s.textSize / smallestFont(), buttonScale(s.coarse), unzoomedScale(s));
+        const forced = least !== null;
+        least ??= Math.max(s.textSize / smallestFont(), buttonScale(s.coarse), unzoomedScale(s));
         let chartScale = least;
-        if (chart.width * chartScale > s.width || panel.bottom * chartScale > s.height) return null;
+        if (!forced && (chart.width * chartScale > s.width || panel.bottom * chartScale > s.height)) return null;
         let roomScale = beside ? Math.min((s.width - chart.width * chartScale) / room.right, s.height / room.bottom)
                                : Math.min(s.width / room.right, (s.height - panel.bottom * chartScale) / room.bottom);
         roomScale = evenScale(roomScale, s.ratio);
+        // The butterfly stays in sight on the smallest screens, however small.
+        if (forced) roomScale = Math.max(roomScale, Math.min(s.width / room.right, 0.25));
         if (!(roomScale > 0)) return null;
         const roomWidth = room.right * roomScale;
         const roomHeight = room.bottom * roomScale;
@@ -494,7 +500,9 @@ const page = (() => {
             }
         const value = (c) => c.roomScale * (c.scroll ? 0.9 : 1);
         candidates.sort((a, b) => value(b) - value(a));
-        return candidates[0] ?? splitLayout({...s, height: Infinity}, 1, false);
+        // A screen narrower than the chart at its least scale (or a very
+        // large text size): the chart as wide as the screen, the room above it.
+        return candidates[0] ?? splitLayout(s, 1, false, s.width / chartColumns(1).width);
     }
 
     function placeControl(element, control, origin, scale) {
