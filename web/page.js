@@ -523,7 +523,7 @@ const page = (() => {
     }
 
     let shown = null;
-    function arrange() {
+    function arrange(event, again = false) {
         if (ended) return;
         const s = screen();
         const layout = {...chooseLayout(s), screen: s};
@@ -562,6 +562,9 @@ const page = (() => {
         placeButtons(layout);
         // The page's height, for the chart that scrolls under the room and the panel.
         form.style.height = layout.scroll ? `${Math.ceil(layout.bottom)}px` : '';
+        // Where scrolling brings a scroll bar that takes room from the page
+        // (not on phones), the page is laid out again in what is left.
+        if (!again && (document.documentElement.clientWidth || s.width) !== s.width) arrange(event, true);
     }
 
     // Apart, the three buttons share the row of Start and Slutt; whole, Pause

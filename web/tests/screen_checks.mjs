@@ -8,7 +8,8 @@ import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 
 // The screens the page is checked on. ratio: device pixels per CSS pixel;
-// touch: a touch screen (pointer: coarse), whose buttons must take a finger;
+// touch: a touch screen (pointer: coarse), whose buttons must take a finger
+// (an engine that cannot emulate one shows a fine pointer);
 // smallest: the least size of its smallest text in CSS pixels; zoomOf: the
 // screen this one is at 200 % browser zoom.
 export const screens = [
@@ -77,8 +78,9 @@ export const checks = {
         : `the page is ${m.scrollWidth} px wide on a screen of ${m.view.width} and scrolls ${m.scrolled.x} px sideways`),
     'the butterfly and the sentence in view together': (m) => (m.atTop.all && m.scrolled.all ? null
         : `at the top: ${JSON.stringify(m.atTop)}; scrolled ${m.scrolled.y} px down: ${JSON.stringify(m.scrolled)}`),
-    'buttons large enough to hit': (m, screen) => {
-        const least = screen.touch ? 44 : 24;
+    // On a touch screen as the page sees it (pointer: coarse).
+    'buttons large enough to hit': (m) => {
+        const least = m.coarse ? 44 : 24;
         const small = Object.entries(m.targets).filter(([, t]) => t.width < least - 0.01 || t.height < least - 0.01);
         return small.length === 0 ? null : `below ${least} x ${least}: ${JSON.stringify(Object.fromEntries(small))}`;
     },
