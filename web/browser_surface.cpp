@@ -93,7 +93,8 @@ std::string_view description(layout::Kind kind)
 }
 
 // The chart's German words and the message's sentences are read in German;
-// the rest of the window (buttons, case and gender headings) in Norwegian.
+// the rest of the window (buttons, case and gender headings, the message
+// box's own name) in Norwegian.
 bool isGerman(layout::Kind kind)
 {
     using enum layout::Kind;
@@ -103,7 +104,6 @@ bool isGerman(layout::Kind kind)
 void sendWords()
 {
     JsonFields()
-        .text("caption", words::caption)
         .text("pauseCaption", words::pauseCaption)
         .text("resumeCaption", words::resumeCaption)
         .text("pauseDescription", words::pauseDescription)
@@ -138,17 +138,18 @@ void sendControl(const layout::Control& control)
         .text("block", blockName(layout::blockOf(control)))
         .text("name", control.name)
         .number("left", place.left)
-        .number("top", place.top)
-        .number("width", place.width())
-        .number("height", place.height());
+        .number("top", place.top);
+    // The butterfly's picture shows at its own size, whatever the frame.
     if (control.kind != Butterfly) {
+        fields.number("width", place.width()).number("height", place.height());
         const Colour fill = layout::fillColour(control.fill);
         fields.text("caption", control.caption)
             .number("fontPixels", static_cast<int>(control.font))
             .flag("boxed", control.edge == layout::Edge::Box)
             .flag("centred", control.align == layout::Align::Centre)
-            .number("fill", static_cast<long>(fill))
-            .flag("german", isGerman(control.kind));
+            .number("fill", static_cast<long>(fill));
+        if (layout::isLabel(control.kind))
+            fields.flag("german", isGerman(control.kind));
         // An article's case is its row's; any other label lit in a case's
         // colour carries the case.
         if (control.kind == Article)

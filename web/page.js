@@ -16,6 +16,7 @@ const page = (() => {
     let butterfly = null; // one picture; a new frame is drawn into it
     let butterflyAt = {left: 0, top: 0};
     let message = null;
+    let sentenceLanguage = '';
     let pauseButton = null;
     let announcer = null;
     let timer = 0;
@@ -142,6 +143,7 @@ const page = (() => {
             if (control.boxed) element.classList.add('box');
             if (control.centred) element.classList.add('centre');
             if (control.german && control.kind !== 'message') element.lang = 'de';
+            if (control.kind === 'message') sentenceLanguage = control.german ? 'de' : '';
             if (control.lesson !== undefined) lessonLabels[control.lesson] = element;
         }
         element.id = control.name;
@@ -219,8 +221,9 @@ const page = (() => {
     function setMessage(text, caseName) {
         const parts = [];
         if (text) {
+            // The sentence alone: the box's name and the case stay in the page's language.
             const sentence = document.createElement('span');
-            sentence.lang = 'de';
+            sentence.lang = sentenceLanguage;
             sentence.textContent = text;
             parts.push(sentence);
             if (caseName) parts.push(visuallyHidden('span', ` (${caseName})`));
