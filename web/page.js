@@ -229,6 +229,7 @@ const page = (() => {
             if (caseName) parts.push(visuallyHidden('span', ` (${caseName})`));
         }
         message.replaceChildren(...parts);
+        fitText(message);
         markCase(message, text ? caseName : '');
     }
 
@@ -332,7 +333,6 @@ const page = (() => {
         const rects = block.controls.map(({control}) => rectOf(control));
         return {
             left: Math.min(...rects.map((r) => r.left)), top: Math.min(...rects.map((r) => r.top)),
-            // The case headings run a little past the window's edge, which hides it.
             right: Math.min(clientWidth, Math.max(...rects.map((r) => r.right))),
             bottom: Math.max(...rects.map((r) => r.bottom)),
         };
@@ -508,12 +508,32 @@ const page = (() => {
         return candidates[0] ?? splitLayout(s, 1, false, s.width / chartColumns(1).width);
     }
 
+    // Text that a reader's own spacing (or a wider font) makes larger than
+    // its box is drawn a little smaller, so that no word is cut off or runs
+    // into its neighbour; at the page's own spacing every text fits as it is.
+    function fitText(element) {
+        const full = parseFloat(element.dataset.fontSize);
+        if (!(full > 0)) return;
+        let size = full;
+        element.style.fontSize = `${size}px`;
+        const over = () => element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1;
+        while (over() && size > full / 2) {
+            size *= 0.92;
+            element.style.fontSize = `${size}px`;
+        }
+    }
+
+    // A control in its block. The case headings run a little past the
+    // window's edge, which hides it: here they end at the edge.
     function placeControl(element, control, origin, scale) {
         element.style.left = `${(control.left - origin.left) * scale}px`;
         element.style.top = `${(control.top - origin.top) * scale}px`;
-        element.style.width = `${control.width * scale}px`;
+        element.style.width = `${(Math.min(control.left + control.width, clientWidth) - control.left) * scale}px`;
         element.style.height = `${control.height * scale}px`;
-        if (control.fontPixels) element.style.fontSize = `${control.fontPixels * scale}px`;
+        if (control.fontPixels) {
+            element.dataset.fontSize = control.fontPixels * scale;
+            element.style.fontSize = `${control.fontPixels * scale}px`;
+        }
     }
 
     function placeButterfly() {
@@ -563,6 +583,7 @@ const page = (() => {
         room.element.classList.toggle('smooth', room.scale * s.ratio < 1);
         placeButterfly();
         placeButtons(layout);
+        for (const element of form.querySelectorAll('.label, button')) fitText(element);
         // The page's height, for the chart that scrolls under the room and the panel.
         form.style.height = layout.scroll ? `${Math.ceil(layout.bottom)}px` : '';
         // Where scrolling brings a scroll bar that takes room from the page

@@ -9,7 +9,9 @@ import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {checks, measure, runAxe, screenName, screens as screenList, zoomGrowth} from './screen_checks.mjs';
+import {
+    applyTextSpacingOnOpen, checks, measure, runAxe, screenName, screens as screenList, textSpacingFaults, zoomGrowth,
+} from './screen_checks.mjs';
 import {FlightPage, comparePictures, launch, nativeTraceText, paths, traceRows, windowPicture} from './support.mjs';
 
 // Screenshots to look at, beside the page.
@@ -134,6 +136,17 @@ test('on every screen the text is large enough, nothing scrolls sideways, the bu
     }
 });
 
+// The page lays itself out again when the browser tells it of a change of
+// size or of pixel ratio, which it does in its own time.
+async function laidOutFor(flight, {width, ratio}) {
+    for (let turn = 0; turn < 50; turn++) {
+        const laidOut = await flight.page.evaluate(() => [page.layout().screen.width, page.layout().screen.ratio]);
+        if (laidOut[0] === width && laidOut[1] === ratio) return;
+        await flight.advance(20);
+    }
+    throw new Error(`the page was not laid out again for ${width} px at ${ratio}x`);
+}
+
 // A change of size (a phone turned, a window narrowed, zoom) lays the page out again.
 test('turning the phone lays the page out again', async () => {
     const [portrait, landscape] = [screenList[0], screenList[2]];
@@ -143,7 +156,7 @@ test('turning the phone lays the page out again', async () => {
     assert.equal(await mode(), 'above');
     await flight.page.setViewport({width: landscape.width, height: landscape.height, deviceScaleFactor: 3,
                                    isMobile: true, hasTouch: true});
-    await flight.advance(20);
+    await laidOutFor(flight, landscape);
     assert.equal(await mode(), 'beside');
     const m = await measure(flight.page);
     assert.deepEqual(Object.entries(checks).map(([, check]) => check(m, landscape)).filter(Boolean), []);
@@ -163,18 +176,27 @@ test('browser zoom enlarges the text as far as it zooms', async (t) => {
                 const zoomed = {...screen, width: Math.round(screen.width / zoom), height: Math.round(screen.height / zoom),
                                 ratio: zoom};
                 await flight.page.setViewport({width: zoomed.width, height: zoomed.height, deviceScaleFactor: zoom});
-                // The page lays itself out again when the browser tells it of the change.
-                for (let turn = 0; turn < 50; turn++) {
-                    const laidOut = await flight.page.evaluate(() => [page.layout().screen.width, page.layout().screen.ratio]);
-                    if (laidOut[0] === zoomed.width && laidOut[1] === zoom) break;
-                    await flight.advance(20);
-                }
+                await laidOutFor(flight, zoomed);
                 const m = await measure(flight.page);
                 const growth = zoomGrowth(m, unzoomed);
                 console.log(`# ${screenName(screen)} at ${zoom * 100} %: text ${growth.toFixed(2)} times as large`);
                 assert.ok(growth >= 0.9 * zoom, `at ${zoom * 100} % the text is only ${growth.toFixed(2)} times as large`);
                 assert.deepEqual(Object.entries(checks).map(([, check]) => check(m, zoomed)).filter(Boolean), []);
             }
+            await flight.page.close();
+        });
+    }
+});
+
+// The longest sentence on show, with the reader's own spacing.
+test('with a reader\'s own text spacing no word is cut off or runs into another', async (t) => {
+    const longest = rows.reduce((a, b) => (b.message.length > a.message.length ? b : a));
+    for (const screen of screenList.filter((s) => ['phone, portrait', 'narrowest phone', 'laptop', 'tablet'].includes(s.name))) {
+        await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
+            // The reader's style is there when the page opens.
+            const flight = await FlightPage.open(browser, {...screen, before: applyTextSpacingOnOpen});
+            await flight.runTo(rows[longest.tick + 1]);
+            assert.deepEqual(await textSpacingFaults(flight.page), []);
             await flight.page.close();
         });
     }

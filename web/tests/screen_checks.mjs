@@ -121,3 +121,45 @@ export async function runAxe(page, {wait = null} = {}) {
     }));
     return {violations: summary(results.violations), incomplete: summary(results.incomplete)};
 }
+
+// ---- A reader's own text spacing (line height 1.5, letter spacing 0.12 em,
+// word spacing 0.16 em, as a user style sets it), and then every word of the
+// window whole, in view and clear of every other.
+function addTextSpacing() {
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync('* { line-height: 1.5 !important; letter-spacing: 0.12em !important; word-spacing: 0.16em !important; }');
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+}
+
+// On the page as it stands, or on every page from when it opens.
+export const applyTextSpacing = (page) => page.evaluate(addTextSpacing);
+export const applyTextSpacingOnOpen = (page) => page.evaluateOnNewDocument(addTextSpacing);
+
+export function textSpacingFaults(page) {
+    return page.evaluate(() => {
+        const view = document.documentElement.clientWidth;
+        const texts = [];
+        for (const element of document.querySelectorAll('main .label, main button')) {
+            const node = [...element.childNodes].find((child) => child.nodeType === Node.TEXT_NODE && child.data.trim())
+                ?? element.querySelector('[lang="de"]')?.firstChild;
+            if (!node) continue;
+            const range = document.createRange();
+            range.selectNodeContents(node);
+            texts.push({id: element.id, element, rects: [...range.getClientRects()]});
+        }
+        const faults = [];
+        for (const {id, element, rects} of texts) {
+            for (let parent = element.parentElement; parent && parent.localName !== 'main'; parent = parent.parentElement) {
+                if (getComputedStyle(parent).overflow !== 'visible') faults.push(`${id} is cut off by ${parent.id}`);
+            }
+            if (getComputedStyle(element).overflow !== 'visible') faults.push(`${id} cuts off its own text`);
+            if (rects.some((r) => r.left < -1 || r.right > view + 1)) faults.push(`${id} runs off the screen`);
+        }
+        const meet = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+        for (let i = 0; i < texts.length; i++)
+            for (let j = i + 1; j < texts.length; j++)
+                if (texts[i].rects.some((a) => texts[j].rects.some((b) => meet(a, b))))
+                    faults.push(`${texts[i].id} runs into ${texts[j].id}`);
+        return faults;
+    });
+}
