@@ -229,6 +229,9 @@ const page = (() => {
             if (caseName) parts.push(visuallyHidden('span', ` (${caseName})`));
         }
         message.replaceChildren(...parts);
+        // Empty, the box is named by what it is; with a sentence, the sentence is all it says.
+        if (text) message.removeAttribute('aria-label');
+        else message.setAttribute('aria-label', words.messageAtRest);
         fitText(message);
         markCase(message, text ? caseName : '');
     }

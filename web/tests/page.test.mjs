@@ -136,7 +136,12 @@ test('a screen reader hears each sentence with its case, once', async () => {
             .observe(region, {childList: true, subtree: true, characterData: true});
     });
     const zone = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
+    // Empty, the message box is named by what it is; with a sentence, the sentence is all it says.
+    const statusNames = async () => (await flight.cdp.send('Accessibility.getFullAXTree')).nodes
+        .filter((node) => node.role?.value === 'status' && !node.ignored).map((node) => node.name?.value ?? '');
+    assert.deepEqual(await statusNames(), ['Melding']);
     await flight.runTo(zone);
+    assert.deepEqual(await statusNames(), ['']);
 
     const {nodes} = await flight.cdp.send('Accessibility.getFullAXTree');
     const byId = new Map(nodes.map((node) => [node.nodeId, node]));
@@ -149,7 +154,6 @@ test('a screen reader hears each sentence with its case, once', async () => {
     const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
     assert.equal(status.length, 1, 'one status region');
     assert.equal(textUnder(status[0]), `${zone.message} (Akkusativ)`);
-    assert.equal(status[0].name?.value, 'Melding', 'the message box is named by what it is');
     // The buttons say what they do, as on the desktop.
     const buttons = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
         .map((node) => [node.name.value, node.description?.value ?? '']);
