@@ -67,6 +67,7 @@ const page = (() => {
         if (name === 'panel') element.classList.add('panel');
         blocks.set(name, block);
         form.appendChild(element);
+        showPictures();
     }
 
     // The row of the article table for a case, made when its first article comes.
@@ -172,22 +173,43 @@ const page = (() => {
         form.appendChild(announcer);
     }
 
+    // A picture drawn by the program: the room, or a frame of the butterfly.
+    // Pictures may come before the room's block does; they go into it when
+    // both are there.
     function putPicture(which, width, height, rgba) {
         const canvas = document.createElement('canvas');
         canvas.width = width;
-        // The room's picture runs on under the window's lower edge, which hides it.
-        canvas.height = which === 0 ? Math.min(height, clientHeight) : height;
+        canvas.height = height;
         canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-        if (which === 0) {
-            canvas.id = 'room';
-            canvas.setAttribute('role', 'img');
-            canvas.setAttribute('aria-label', words.room);
-        } else {
-            canvas.id = `imgFly${which}`;
-            canvas.hidden = true;
-        }
         pictures[which] = canvas;
-        blocks.get('room').element.appendChild(canvas);
+        showPictures();
+    }
+
+    function showPictures() {
+        const room = blocks.get('room');
+        if (!room) return;
+        pictures.forEach((canvas, which) => {
+            if (!canvas || canvas.parentElement) return;
+            if (which === 0) {
+                // The room's picture runs on under the window's lower edge, which hides it.
+                if (canvas.height > clientHeight) {
+                    const whole = canvas;
+                    canvas = document.createElement('canvas');
+                    canvas.width = whole.width;
+                    canvas.height = clientHeight;
+                    canvas.getContext('2d').drawImage(whole, 0, 0);
+                    pictures[0] = canvas;
+                }
+                canvas.id = 'room';
+                canvas.setAttribute('role', 'img');
+                canvas.setAttribute('aria-label', words.room);
+                room.element.prepend(canvas);
+            } else {
+                canvas.id = `imgFly${which}`;
+                canvas.hidden = true;
+                room.element.appendChild(canvas);
+            }
+        });
     }
 
     function moveButterfly(left, top) {
