@@ -541,7 +541,7 @@ const page = (() => {
         if (!(full > 0)) return;
         let size = full;
         element.style.fontSize = `${size}px`;
-        const over = () => element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1;
+        const over = () => element.scrollWidth > element.clientWidth || element.scrollHeight > element.clientHeight;
         while (over() && size > full / 2) {
             size *= 0.92;
             element.style.fontSize = `${size}px`;
@@ -550,11 +550,17 @@ const page = (() => {
 
     // A control in its block. The case headings run a little past the
     // window's edge, which hides it: here they end at the edge.
+    // Edges on whole device pixels, each rounded once, so that neighbours
+    // meet without a seam or an overlap, as the window's own edges do.
     function placeControl(element, control, origin, scale) {
-        element.style.left = `${(control.left - origin.left) * scale}px`;
-        element.style.top = `${(control.top - origin.top) * scale}px`;
-        element.style.width = `${(Math.min(control.left + control.width, clientWidth) - control.left) * scale}px`;
-        element.style.height = `${control.height * scale}px`;
+        const left = onDevicePixel((control.left - origin.left) * scale);
+        const top = onDevicePixel((control.top - origin.top) * scale);
+        const right = onDevicePixel((Math.min(control.left + control.width, clientWidth) - origin.left) * scale);
+        const bottom = onDevicePixel((control.top + control.height - origin.top) * scale);
+        element.style.left = `${left}px`;
+        element.style.top = `${top}px`;
+        element.style.width = `${right - left}px`;
+        element.style.height = `${bottom - top}px`;
         if (control.fontPixels) {
             element.dataset.fontSize = control.fontPixels * scale;
             element.style.fontSize = `${control.fontPixels * scale}px`;
@@ -570,18 +576,22 @@ const page = (() => {
         butterfly.style.height = `${butterfly.height * scale}px`;
     }
 
+    let deviceRatio = 1;
+    const onDevicePixel = (value) => Math.round(value * deviceRatio) / deviceRatio;
+
     let shown = null;
     function arrange(event, again = false) {
         if (ended) return;
         const s = screen();
+        deviceRatio = s.ratio;
         const layout = {...chooseLayout(s), screen: s};
         shown = layout;
         document.documentElement.className = layout.mode === 'whole' ? 'whole' : 'apart';
         const win = document.getElementById('window');
         if (layout.window) {
             Object.assign(win.style, {left: `${layout.window.x}px`, top: `${layout.window.y}px`,
-                                      width: `${clientWidth * layout.window.scale}px`,
-                                      height: `${clientHeight * layout.window.scale}px`});
+                                      width: `${onDevicePixel(clientWidth * layout.window.scale)}px`,
+                                      height: `${onDevicePixel(clientHeight * layout.window.scale)}px`});
             win.hidden = false;
         } else {
             win.hidden = true;
@@ -591,7 +601,8 @@ const page = (() => {
             const r = blockRect(block);
             block.scale = place.scale;
             Object.assign(block.element.style, {
-                position: place.fixed ? 'fixed' : 'absolute', left: `${place.x}px`, top: `${place.y}px`,
+                position: place.fixed ? 'fixed' : 'absolute', left: `${onDevicePixel(place.x)}px`,
+                top: `${onDevicePixel(place.y)}px`,
                 width: `${(r.right - r.left) * place.scale}px`, height: `${(r.bottom - r.top) * place.scale}px`,
             });
             block.element.style.setProperty('--s', place.scale);

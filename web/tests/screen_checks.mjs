@@ -46,7 +46,14 @@ export function measure(page) {
             if (!own || element.closest('.spoken') || element.getClientRects().length === 0) continue;
             const style = getComputedStyle(element);
             if (style.visibility !== 'visible') continue;
-            const drawn = element.offsetWidth > 0 ? element.getBoundingClientRect().width / element.offsetWidth : 1;
+            let drawn = 1; // the scale of every transform on the way up
+            for (let up = element; up; up = up.parentElement) {
+                const transform = getComputedStyle(up).transform;
+                if (transform && transform !== 'none') {
+                    const matrix = new DOMMatrixReadOnly(transform);
+                    drawn *= Math.hypot(matrix.a, matrix.b);
+                }
+            }
             const size = parseFloat(style.fontSize) * drawn;
             if (size < smallest.size) smallest = {size, id: element.id || element.localName};
         }
