@@ -326,7 +326,7 @@ const page = (() => {
         ended = true;
         clearTimeout(timer);
         timer = 0;
-        window.removeEventListener('resize', arrange);
+        window.removeEventListener('resize', relayout);
         window.close();
         const line = document.createElement('p');
         line.id = 'avsluttet';
@@ -576,11 +576,12 @@ const page = (() => {
         butterfly.style.height = `${butterfly.height * scale}px`;
     }
 
+    const relayout = () => arrange();
     let deviceRatio = 1;
     const onDevicePixel = (value) => Math.round(value * deviceRatio) / deviceRatio;
 
     let shown = null;
-    function arrange(event, again = false) {
+    function arrange(again = false) {
         if (ended) return;
         const s = screen();
         deviceRatio = s.ratio;
@@ -624,7 +625,7 @@ const page = (() => {
         form.style.height = layout.scroll ? `${Math.ceil(layout.bottom)}px` : '';
         // Where scrolling brings a scroll bar that takes room from the page
         // (not on phones), the page is laid out again in what is left.
-        if (!again && (document.documentElement.clientWidth || s.width) !== s.width) arrange(event, true);
+        if (!again && (document.documentElement.clientWidth || s.width) !== s.width) arrange(true);
     }
 
     // Apart, the three buttons share the row of Start and Slutt; whole, Pause
@@ -656,7 +657,7 @@ const page = (() => {
         const due = Module._sommerfugl_load(performance.now()); // builds the window
         addPauseButton();
         form.addEventListener('keydown', onKey);
-        window.addEventListener('resize', arrange);
+        window.addEventListener('resize', relayout);
         watchResolution();
         arrange();
         buttons[0].focus();
