@@ -224,7 +224,7 @@ const page = (() => {
         if (butterfly.width !== picture.width || butterfly.height !== picture.height) {
             butterfly.width = picture.width;
             butterfly.height = picture.height;
-            placeButterfly();
+            placeButterfly(true);
         }
         const context = butterfly.getContext('2d');
         context.clearRect(0, 0, butterfly.width, butterfly.height);
@@ -567,11 +567,13 @@ const page = (() => {
         }
     }
 
-    function placeButterfly() {
+    // Its place on each tick; its size with a new frame or a new layout.
+    function placeButterfly(resized = false) {
         if (!butterfly) return;
         const scale = blocks.get('room').scale ?? 1;
         butterfly.style.left = `${butterflyAt.left * scale}px`;
         butterfly.style.top = `${butterflyAt.top * scale}px`;
+        if (!resized) return;
         butterfly.style.width = `${butterfly.width * scale}px`;
         butterfly.style.height = `${butterfly.height * scale}px`;
     }
@@ -618,7 +620,7 @@ const page = (() => {
         // Picture pixels drawn as blocks of whole device pixels where they grow,
         // smoothly where the room is shown smaller than drawn.
         room.element.classList.toggle('smooth', room.scale * s.ratio < 1);
-        placeButterfly();
+        placeButterfly(true);
         placeButtons(layout);
         for (const element of form.querySelectorAll('.label, button')) fitText(element);
         // The page's height, for the chart that scrolls under the room and the panel.
