@@ -3,18 +3,19 @@
 // script and the compiled program (with its WebAssembly inside), and a
 // Content-Security-Policy that allows exactly this script and this style
 // by their hashes and nothing from anywhere else.
-//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT
+//   node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT OUTPUT
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 
-const [shellPath, stylePath, pagePath, programPath, outputPath] = process.argv.slice(2);
-if (!outputPath) {
-    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT');
+const [shellPath, stylePath, ...scriptPaths] = process.argv.slice(2);
+const outputPath = scriptPaths.pop();
+if (scriptPaths.length < 2) {
+    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT OUTPUT');
     process.exit(2);
 }
 const read = (path) => readFileSync(path, 'utf8');
 const style = read(stylePath);
-const script = `${read(pagePath)}\n${read(programPath)}`;
+const script = scriptPaths.map(read).join('\n');
 for (const [what, text, closing] of [['style', style, '</style'], ['script', script, '</script']]) {
     if (text.toLowerCase().includes(closing)) {
         console.error(`assemble: the ${what} contains ${closing} and cannot be inlined`);

@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "drawings.h"
 #include "spoken.h"
+#include "words.h"
 
 #include <emscripten/emscripten.h>
 
@@ -32,8 +33,20 @@ EM_JS(void, js_moveButterfly, (int left, int top), { page.moveButterfly(left, to
 EM_JS(void, js_showFrame, (int frame), { page.showFrame(frame); });
 EM_JS(void, js_setColour, (int lesson, int colour, const char* caseName, int caseNameLength),
       { page.setColour(lesson, colour, UTF8ToString(caseName, caseNameLength)); });
-EM_JS(void, js_setMessage, (const char* text, int length, const char* caseName, int caseNameLength),
-      { page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength)); });
+EM_JS(void, js_setMessage,
+      (const char* text, int length, const char* caseName, int caseNameLength, const char* spoken, int spokenLength), {
+          page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength),
+                          UTF8ToString(spoken, spokenLength));
+      });
+// read_aloud.js defines `readAloud`: its toggle, in the program's words.
+EM_JS(void, js_setUpReadAloud,
+      (const char* caption, int captionLength, const char* description, int descriptionLength, const char* unavailable,
+       int unavailableLength, const char* on, int onLength, const char* off, int offLength),
+      {
+          readAloud.setUp(UTF8ToString(caption, captionLength), UTF8ToString(description, descriptionLength),
+                          UTF8ToString(unavailable, unavailableLength), UTF8ToString(on, onLength),
+                          UTF8ToString(off, offLength));
+      });
 EM_JS(void, js_end, (), { page.end(); });
 
 namespace sommerfugl::web {
@@ -85,6 +98,20 @@ void putPicture(int which, const pictures::Canvas& canvas)
 
 double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
+// The sentence as a German speaker says it, for the screen reader and for
+// reading aloud: every spoken form on the page comes from here.
+// TEMPORARY: the shown text as it stands, until the table of spoken forms
+// in presentation/ is connected here.
+std::string spokenSentence(std::string_view shown) { return std::string(shown); }
+
+void setUpReadAloud()
+{
+    using namespace words;
+    js_setUpReadAloud(readAloudCaption.data(), length(readAloudCaption), readAloudDescription.data(),
+                      length(readAloudDescription), readAloudUnavailable.data(), length(readAloudUnavailable),
+                      readAloudOn.data(), length(readAloudOn), readAloudOff.data(), length(readAloudOff));
+}
+
 } // namespace
 
 BrowserSurface::BrowserSurface()
@@ -114,6 +141,7 @@ BrowserSurface::BrowserSurface()
         }
     }
     placeButterfly();
+    setUpReadAloud();
 }
 
 void BrowserSurface::setWindowTop(int) { js_scrollToTop(); }
@@ -177,7 +205,8 @@ void BrowserSurface::flushMessage()
         return;
     messageDirty_ = false;
     const std::string_view caseName = spoken::caseWord(colours_[labelIndex(Label::lblMelding)]);
-    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName));
+    const std::string spoken = spokenSentence(message_);
+    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName), spoken.data(), length(spoken));
 }
 
 void BrowserSurface::setTimerInterval(int milliseconds)

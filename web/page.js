@@ -78,10 +78,7 @@ const page = (() => {
             element.style.backgroundColor = rgb(fill);
             markCase(element, caseName);
             if (spokenName) element.setAttribute('aria-label', spokenName);
-            if (kind === 'message') {
-                element.setAttribute('role', 'status');
-                message = element;
-            }
+            if (kind === 'message') makeMessage(element);
         }
         element.id = name;
         element.classList.add(kind);
@@ -131,23 +128,38 @@ const page = (() => {
         markCase(label, caseName);
     }
 
-    // The message box is a live region: the sentence and its case go in with
-    // one change, so that a screen reader says them once.
-    function setMessage(text, caseName) {
-        const parts = [];
-        if (text) {
-            const sentence = document.createElement('span');
-            sentence.lang = 'de';
-            sentence.textContent = text;
-            parts.push(sentence);
-            if (caseName) {
-                const spoken = document.createElement('span');
-                spoken.className = 'spoken';
-                spoken.textContent = ` (${caseName})`;
-                parts.push(spoken);
-            }
-        }
-        message.replaceChildren(...parts);
+    // The message box shows the sentence; a screen reader hears it from a
+    // live region of its own, hidden from sight, whose text is the whole
+    // announcement as one piece: the sentence as it is spoken, then its case.
+    // (A part of its own inside the region would be heard by itself.)
+    let shownMessage = null;
+    let messageRegion = null;
+    // An empty region holds a no-break space, which a screen reader says
+    // nothing for. It makes every sentence a new text for the region, even the
+    // first sentence again after Start: Orca drops a text that is inserted
+    // again just as it was last time.
+    const silence = '\u00a0';
+
+    function makeMessage(element) {
+        shownMessage = document.createElement('span');
+        shownMessage.lang = 'de';
+        shownMessage.setAttribute('aria-hidden', 'true'); // the notation on screen is not the spoken form
+        messageRegion = document.createElement('div');
+        messageRegion.className = 'spoken';
+        messageRegion.setAttribute('role', 'status');
+        messageRegion.setAttribute('aria-atomic', 'true');
+        messageRegion.lang = 'de';
+        messageRegion.textContent = silence;
+        element.replaceChildren(shownMessage, messageRegion);
+        message = element;
+    }
+
+    // text: the sentence as shown; spokenText: as a German speaker says it.
+    function setMessage(text, caseName, spokenText) {
+        shownMessage.textContent = text;
+        const said = spokenText || text;
+        messageRegion.textContent = !said ? silence : caseName ? `${said} (${caseName})` : said;
+        readAloud.sentence(said);
     }
 
     // The window is moved to the top edge of the screen: the page scrolls to its top.
@@ -171,7 +183,9 @@ const page = (() => {
     }
 
     function start() {
-        if (!ended) arm(Module._sommerfugl_start(performance.now()));
+        if (ended) return;
+        readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
+        arm(Module._sommerfugl_start(performance.now()));
     }
 
     function slutt() {
@@ -185,10 +199,14 @@ const page = (() => {
         clearTimeout(timer);
         timer = 0;
         window.removeEventListener('resize', fit);
+        readAloud.stop();
         window.close();
+        // An alert: a screen reader says it as it appears, where the focus
+        // moving to it alone says nothing.
         const line = document.createElement('p');
         line.id = 'avsluttet';
         line.tabIndex = -1;
+        line.setAttribute('role', 'alert');
         line.textContent = 'Programmet er avsluttet.';
         document.body.replaceChildren(line);
         line.focus();
