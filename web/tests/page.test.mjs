@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {
-    FlightPage, caseOfColour, chartLabels, launch, nativeTraceText, neutral, pageUrl, pixelEdge, traceRows,
+    FlightPage, announcementProblem, caseOfColour, chartLabels, launch, nativeTraceText, neutral, pageUrl, pixelEdge,
+    traceRows,
 } from './support.mjs';
 
 let browser;
@@ -47,8 +48,8 @@ function expectLook(look, row) {
     assert.equal(look.ticks, row.tick, 'ticks run');
     assert.equal(look.message, row.message, 'message');
     assert.equal(look.messageColour, row.messageColour, 'message colour');
-    assert.equal(look.spokenCase, row.message && caseOfColour[row.messageColour] ?
-        ` (${caseOfColour[row.messageColour]})` : '', 'case spoken with the message');
+    assert.equal(announcementProblem(look.announcement, row.message, caseOfColour[row.messageColour]), null,
+                 'the message as a screen reader hears it');
     const lit = Object.fromEntries(Object.entries(look.colours).filter(([, colour]) => colour !== neutral));
     assert.deepEqual(lit, row.lit, 'lit labels');
     assert.deepEqual({left: look.left, top: look.top, frame: look.frame, visible: look.visible},
@@ -131,7 +132,7 @@ test('a screen reader hears each sentence with its case, once', async () => {
     // Each change of the live region that a screen reader would speak.
     await flight.page.evaluate(() => {
         window.regionChanges = [];
-        const region = document.getElementById('lblMelding');
+        const region = document.querySelector('#lblMelding [role="status"]');
         new MutationObserver(() => window.regionChanges.push(region.textContent))
             .observe(region, {childList: true, subtree: true, characterData: true});
     });
@@ -148,10 +149,13 @@ test('a screen reader hears each sentence with its case, once', async () => {
     const textUnder = (node) => textsUnder(node).join(' ').replace(/\s+/g, ' ').trim();
     const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
     assert.equal(status.length, 1, 'one status region');
-    assert.equal(textUnder(status[0]), `${zone.message} (Akkusativ)`);
+    assert.equal(announcementProblem(textUnder(status[0]), zone.message, 'Akkusativ'), null);
+    // The sentence on screen is not read besides the live region.
+    assert.equal(nodes.filter((node) => !node.ignored && node.role?.value === 'StaticText' &&
+                              node.name?.value === zone.message).length, 0);
     const buttons = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
         .map((node) => node.name.value);
-    assert.deepEqual(buttons, ['Start', 'Slutt']);
+    assert.deepEqual(buttons, ['Start', 'Slutt', 'Les opp']);
     // Each article says its gender and case, as on the desktop.
     const named = new Set(nodes.filter((node) => !node.ignored).map((node) => node.name?.value));
     for (const name of ['der, maskulin, Nominativ', 'den, maskulin, Akkusativ', 'den -n, Plural, Dativ'])
@@ -167,10 +171,11 @@ test('a screen reader hears each sentence with its case, once', async () => {
     for (let tick = 1; tick <= 1600; tick++) {
         const [was, is] = [rows[tick - 1], rows[tick]];
         if (was.message !== is.message || was.messageColour !== is.messageColour)
-            expected.push(is.message && caseOfColour[is.messageColour] ?
-                `${is.message} (${caseOfColour[is.messageColour]})` : is.message);
+            expected.push([is.message, caseOfColour[is.messageColour]]);
     }
-    assert.deepEqual(await flight.page.evaluate(() => window.regionChanges), expected);
+    const changes = await flight.page.evaluate(() => window.regionChanges);
+    assert.equal(changes.length, expected.length, JSON.stringify(changes));
+    changes.forEach((change, i) => assert.equal(announcementProblem(change, ...expected[i]), null, `change ${i}`));
     await flight.page.close();
 });
 

@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader meets on the page, over the desktop's accessibility bus.
+
+Opens the page in a real browser window and checks, as a client of the bus:
+the tree (the document named by the window's title, the buttons, the live
+region); that each sentence comes into the live region once, as one piece
+with its case once, and never a case alone; that the emptying says nothing;
+that the first sentence comes again after Start as a text that differs from
+the region's last one (Orca drops a text inserted again just as it was);
+that Slutt is heard (its line comes as an alert, or the window closes); and
+that the butterfly's flight sends no events.
+
+Run by screen_reader.sh, which gives it a desktop session of its own.
+Usage: atspi_page_test.py --work DIR chromium|firefox path/to/sommerfugl.html
+"""
+
+import re
+import sys
+import time
+from collections import namedtuple
+
+import pyatspi
+from gi.repository import GLib
+
+import page_session as session
+
+FIRST = "Zimmer kommt ein Schmetterling."
+SPOKEN_FIRST = "Ins Zimmer kommt ein Schmetterling."
+FIRST_CASE = "Akkusativ"
+BUTTERFLY = "imgFly"
+
+KINDS = ("object:text-changed:insert", "object:text-changed:delete", "object:children-changed",
+         "object:state-changed:showing", "object:property-change:accessible-name",
+         "object:property-change:accessible-description")
+
+# What one event said: its source's role, name and id, whether the source
+# is in a live region or in the butterfly, and what it carried.
+Event = namedtuple("Event", "time kind role name live butterfly data region_text")
+
+events = []
+failures = []
+application = None
+started = 0.0
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def attributes(node):
+    try:
+        return dict(pair.split(":", 1) for pair in node.getAttributes() if ":" in pair)
+    except Exception:
+        return {}
+
+
+def on_event(event):
+    try:
+        source = event.source
+        if source.getApplication().name != application:
+            return
+        attrs = attributes(source)
+        parent = source.parent
+        in_butterfly = BUTTERFLY in (attrs.get("id"), attributes(parent).get("id") if parent else None)
+        live = "container-live" in attrs
+        data = event.any_data
+        if isinstance(data, pyatspi.Accessible):
+            data = "%s %r" % (data.getRoleName(), data.name)
+        region_text = None
+        if live and event.type.startswith("object:text-changed:insert"):
+            region_text = source.queryText().getText(0, -1)
+        events.append(Event(time.monotonic() - started, event.type, source.getRoleName(), source.name, live,
+                            in_butterfly, data, region_text))
+    except Exception:  # the object went away with the page
+        pass
+
+
+def live_inserts(since=0):
+    return [e for e in events[since:] if e.live and e.kind.startswith("object:text-changed:insert")]
+
+
+def announcements(since=0):
+    """What Orca would speak from the live region: each insertion with more than blanks, as the whole region."""
+    return [e for e in live_inserts(since) if e.data.strip()]
+
+
+def wait_for(condition, what, limit):
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("gave up waiting for " + what)
+        yield
+
+
+def pause(seconds):
+    until = time.monotonic() + seconds
+    yield from wait_for(lambda: time.monotonic() > until, "a moment", seconds + 1)
+
+
+def check_tree(document, expect_descriptions):
+    check(document.name == session.TITLE, "the document is named %r" % document.name)
+    buttons = {}
+    for name in ("Start", "Slutt"):
+        buttons[name] = session.find(document, "push button", name)
+        check(buttons[name] is not None, "no button %s" % name)
+        if expect_descriptions and buttons[name] is not None:
+            check(buttons[name].description, "the button %s has no description" % name)
+    regions = [node for node in session.descendants(document) if attributes(node).get("live") in ("polite",
+                                                                                                     "assertive")]
+    if check(len(regions) == 1, "%d live regions, not one" % len(regions)):
+        text = regions[0].queryText().getText(0, -1)
+        check(not text.strip(), "the live region says %r before the first sentence" % text)
+
+
+def check_announcement(event, spoken_form):
+    text = event.region_text or ""
+    check(text.count(FIRST_CASE) == 1, "the sentence came as %r, not with its case %s once" % (text, FIRST_CASE))
+    if spoken_form:
+        check(text.startswith(SPOKEN_FIRST) and "(" not in text.replace("(%s)" % FIRST_CASE, ""),
+              "the live region says %r, not the spoken form" % text)
+
+
+def scenario(browser, args):
+    session.focus_window()
+    document = yield from wait_for(lambda: session.find_document(browser.application), "the page on the bus",
+                                   session.LIMIT_BROWSER)
+    check_tree(document, args.descriptions)
+
+    # The first sentence's zone, until the message empties.
+    yield from wait_for(lambda: announcements(), "the first sentence", session.LIMIT_BROWSER)
+    first = announcements()
+    yield from wait_for(lambda: [e for e in live_inserts() if not e.data.strip()] or
+                        [e for e in events if e.live and e.kind.startswith("object:text-changed:delete")
+                         and e.time > first[0].time], "the message to empty", 2 * session.LIMIT_STEP)
+    yield from pause(1.0)
+    shown = announcements()
+    if check(len(shown) == 1, "the first zone brought %d announcements, not one: %s" % (len(shown), shown)):
+        check(FIRST in shown[0].region_text, "the first announcement said %r" % shown[0].region_text)
+        check_announcement(shown[0], args.spoken_form)
+
+    # Start: the first sentence again, once, as a text Orca does not take for the last one again.
+    before_start = len(events)
+    last_insert = live_inserts()[-1]
+    session.press(document, "Start")
+    yield from wait_for(lambda: announcements(before_start), "the first sentence after Start", session.LIMIT_STEP)
+    yield from pause(1.0)
+    again = announcements(before_start)
+    if check(len(again) == 1, "after Start %d announcements, not one: %s" % (len(again), again)):
+        check(FIRST in again[0].region_text, "after Start the region said %r" % again[0].region_text)
+        check_announcement(again[0], args.spoken_form)
+        previous = live_inserts()[live_inserts().index(again[0]) - 1] if live_inserts().index(again[0]) else last_insert
+        check(again[0].data != previous.data,
+              "after Start the sentence was inserted just as the region's last text, %r: Orca drops it"
+              % again[0].data)
+
+    # Slutt: its line comes as an alert, or the window closes.
+    before_end = len(events)
+    session.press(document, "Slutt")
+
+    def heard():
+        for e in events[before_end:]:
+            if e.kind.startswith("object:children-changed:add") and e.data.startswith("alert") \
+                    or e.role == "alert" and session.ENDED in (e.data or "") + (e.name or ""):
+                return "an alert"
+        if not browser.running() or not session.window_open():
+            return "the window closing"
+        return None
+    try:
+        how = yield from wait_for(heard, "Slutt to be heard", session.LIMIT_STEP)
+        print("Slutt heard as", how)
+    except AssertionError as error:
+        failures.append(str(error))
+
+    if args.quiet_butterfly:
+        fly = [e for e in events if e.butterfly]
+        check(not fly, "the butterfly sent %d events, the first %s" % (len(fly), fly[:3]))
+    # No case alone, anywhere.
+    alone = [e for e in announcements() if re.sub(r"[\W_]+", " ", e.data).strip() in session.CASES]
+    check(not alone, "a case came alone: %s" % alone)
+
+
+def main():
+    global application, started
+    parser_args = session.arguments(__doc__.splitlines()[0])
+    application = session.APPLICATION[parser_args.browser]
+    for kind in KINDS:
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    started = time.monotonic()
+    browser = session.Browser(parser_args.browser, parser_args.page, parser_args.work)
+    steps = scenario(browser, parser_args)
+
+    def advance():
+        try:
+            next(steps)
+            return True
+        except StopIteration:
+            pass
+        except AssertionError as error:
+            failures.append(str(error))
+        except Exception as error:  # a fault of the test itself is a failure too
+            failures.append("%s: %s" % (type(error).__name__, error))
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.timeout_add(50, advance)
+    pyatspi.Registry.start()
+    browser.stop()
+
+    print("live region and butterfly events in %s (seconds after the start):" % parser_args.browser)
+    for e in events:
+        if e.live or e.butterfly or e.role == "alert":
+            print("  %6.2f %s %s %r live=%s fly=%s %r %r" % (e.time, e.kind, e.role, e.name, e.live, e.butterfly,
+                                                             e.data, e.region_text))
+    print("butterfly events: %d" % sum(1 for e in events if e.butterfly))
+    print("took %.1f s" % (time.monotonic() - started))
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
