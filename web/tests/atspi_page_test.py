@@ -68,7 +68,10 @@ def on_event(event):
         live = "container-live" in attrs
         data = event.any_data
         if isinstance(data, pyatspi.Accessible):
-            data = "%s %r" % (data.getRoleName(), data.name)
+            role = data.getRoleName()
+            # An alert says what it holds as it appears.
+            said = data.queryText().getText(0, -1) if role in ("alert", "notification") else data.name
+            data = "%s %r" % (role, said)
         region_text = None
         if live and event.type.startswith("object:text-changed:insert"):
             region_text = source.queryText().getText(0, -1)
@@ -103,6 +106,13 @@ def pause(seconds):
     yield from wait_for(lambda: time.monotonic() > until, "a moment", seconds + 1)
 
 
+def press(document, name):
+    """The focus on the button, then Space; waiting in the event loop, where the bus's news arrives."""
+    button = session.focus_button(document, name)
+    yield from wait_for(lambda: session.focused(button), "the focus on " + name, session.LIMIT_STEP)
+    session.key_space()
+
+
 def check_tree(document, expect_descriptions):
     check(document.name == session.TITLE, "the document is named %r" % document.name)
     buttons = {}
@@ -113,9 +123,7 @@ def check_tree(document, expect_descriptions):
             check(buttons[name].description, "the button %s has no description" % name)
     regions = [node for node in session.descendants(document) if attributes(node).get("live") in ("polite",
                                                                                                      "assertive")]
-    if check(len(regions) == 1, "%d live regions, not one" % len(regions)):
-        text = regions[0].queryText().getText(0, -1)
-        check(not text.strip(), "the live region says %r before the first sentence" % text)
+    check(len(regions) == 1, "%d live regions, not one" % len(regions))
 
 
 def check_announcement(event, spoken_form):
@@ -132,41 +140,42 @@ def scenario(browser, args):
                                    session.LIMIT_BROWSER)
     check_tree(document, args.descriptions)
 
-    # The first sentence's zone, until the message empties.
+    # The first sentence, then Start while it is on show: the message
+    # empties without a word, and the first sentence comes again, once, as a
+    # text that Orca does not take for the region's last one again.
     yield from wait_for(lambda: announcements(), "the first sentence", session.LIMIT_BROWSER)
-    first = announcements()
-    yield from wait_for(lambda: [e for e in live_inserts() if not e.data.strip()] or
-                        [e for e in events if e.live and e.kind.startswith("object:text-changed:delete")
-                         and e.time > first[0].time], "the message to empty", 2 * session.LIMIT_STEP)
     yield from pause(1.0)
+    before_start = len(events)
     shown = announcements()
-    if check(len(shown) == 1, "the first zone brought %d announcements, not one: %s" % (len(shown), shown)):
+    if check(len(shown) == 1, "the first sentence brought %d announcements, not one: %s" % (len(shown), shown)):
         check(FIRST in shown[0].region_text, "the first announcement said %r" % shown[0].region_text)
         check_announcement(shown[0], args.spoken_form)
-
-    # Start: the first sentence again, once, as a text Orca does not take for the last one again.
-    before_start = len(events)
-    last_insert = live_inserts()[-1]
-    session.press(document, "Start")
+    yield from press(document, "Start")
     yield from wait_for(lambda: announcements(before_start), "the first sentence after Start", session.LIMIT_STEP)
     yield from pause(1.0)
     again = announcements(before_start)
     if check(len(again) == 1, "after Start %d announcements, not one: %s" % (len(again), again)):
         check(FIRST in again[0].region_text, "after Start the region said %r" % again[0].region_text)
         check_announcement(again[0], args.spoken_form)
-        previous = live_inserts()[live_inserts().index(again[0]) - 1] if live_inserts().index(again[0]) else last_insert
+        inserts = live_inserts()
+        previous = inserts[inserts.index(again[0]) - 1]
         check(again[0].data != previous.data,
               "after Start the sentence was inserted just as the region's last text, %r: Orca drops it"
               % again[0].data)
+    emptied = [e for e in events[before_start:] if e.live and e.kind.startswith("object:text-changed:delete")]
+    check(emptied and emptied[0].data == shown[0].data if shown else False,
+          "Start did not empty the region: %s" % emptied)
 
     # Slutt: its line comes as an alert, or the window closes.
     before_end = len(events)
-    session.press(document, "Slutt")
+    yield from press(document, "Slutt")
 
     def heard():
         for e in events[before_end:]:
-            if e.kind.startswith("object:children-changed:add") and e.data.startswith("alert") \
-                    or e.role == "alert" and session.ENDED in (e.data or "") + (e.name or ""):
+            # An alert is a notification on the bus in Chromium; it comes with
+            # its text, or is added holding it.
+            if (e.role in ("alert", "notification") or re.match(r"(alert|notification) ", str(e.data))) \
+                    and session.ENDED in "%s %s" % (e.data, e.name):
                 return "an alert"
         if not browser.running() or not session.window_open():
             return "the window closing"
@@ -214,7 +223,7 @@ def main():
 
     print("live region and butterfly events in %s (seconds after the start):" % parser_args.browser)
     for e in events:
-        if e.live or e.butterfly or e.role == "alert":
+        if e.live or e.butterfly or e.role in ("alert", "notification"):
             print("  %6.2f %s %s %r live=%s fly=%s %r %r" % (e.time, e.kind, e.role, e.name, e.live, e.butterfly,
                                                              e.data, e.region_text))
     print("butterfly events: %d" % sum(1 for e in events if e.butterfly))

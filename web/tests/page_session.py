@@ -180,18 +180,32 @@ def focus_window():
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=LIMIT_BROWSER, check=True)
 
 
-def press(document, name):
-    """Presses a button as a keyboard user does: the focus on it, then Space."""
+def focus_button(document, name):
+    """Puts the focus on a button, as Tab would; returns the button."""
     button = find(document, "push button", name)
     if button is None:
         raise AssertionError("no button %s on the page" % name)
     button.queryComponent().grabFocus()
+    return button
+
+
+def focused(button):
+    return button.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def key_space():
+    subprocess.run(["xdotool", "key", "space"], check=True, timeout=LIMIT_STEP)
+
+
+def press(document, name):
+    """Presses a button as a keyboard user does: the focus on it, then Space."""
+    button = focus_button(document, name)
     deadline = time.monotonic() + LIMIT_STEP
-    while not button.getState().contains(pyatspi.STATE_FOCUSED):
+    while not focused(button):
         if time.monotonic() > deadline:
             raise AssertionError("the button %s never got the focus" % name)
         time.sleep(0.05)
-    subprocess.run(["xdotool", "key", "space"], check=True, timeout=LIMIT_STEP)
+    key_space()
 
 
 def window_open():
