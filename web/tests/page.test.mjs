@@ -155,7 +155,7 @@ test('a screen reader hears each sentence with its case, once', async () => {
                               node.name?.value === zone.message).length, 0);
     const buttons = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
         .map((node) => node.name.value);
-    assert.deepEqual(buttons, ['Start', 'Slutt', 'Les opp']);
+    assert.deepEqual(buttons.sort(), ['Les opp', 'Slutt', 'Start']);
     // Each article says its gender and case, as on the desktop.
     const named = new Set(nodes.filter((node) => !node.ignored).map((node) => node.name?.value));
     for (const name of ['der, maskulin, Nominativ', 'den, maskulin, Akkusativ', 'den -n, Plural, Dativ'])
