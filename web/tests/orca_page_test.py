@@ -41,7 +41,11 @@ class Orca:
         settings = work / "orca"
         settings.mkdir(exist_ok=True)
         # Orca's hang watchdog may end it with SIGKILL: a log opened
-        # line-buffered loses nothing it wrote.
+        # line-buffered loses nothing it wrote. Orca also refuses to start
+        # where any process of the user is called orca, on any display of
+        # the machine: this one, alone in its own session, neither looks for
+        # others nor takes that name, so that it and an Orca elsewhere on the
+        # machine leave each other alone.
         wrapper = work / "orca_line_buffered.py"
         wrapper.write_text("\n".join([
             "import builtins, runpy, sys",
@@ -53,7 +57,10 @@ class Orca:
             "    return real_open(file, mode, *args, **kwargs)",
             "builtins.open = line_buffered",
             "sys.argv = ['/usr/bin/orca'] + sys.argv[2:]",
-            "runpy.run_path('/usr/bin/orca', run_name='__main__')",
+            "orca = runpy.run_path('/usr/bin/orca', run_name='orca_in_its_own_session')",
+            "orca['otherOrcas'] = lambda: []",
+            "orca['setProcessName'] = lambda name: None",
+            "sys.exit(orca['main']())",
         ]) + "\n")
         self.out = open(work / "orca.out", "w")
         # Never --replace: that would end every Orca on the machine.

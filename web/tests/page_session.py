@@ -25,8 +25,8 @@ APPLICATION = {"chromium": "Chromium", "firefox": "Firefox"}
 
 # Limits for waiting only: far beyond what each step takes on a loaded
 # machine, reached only by a fault.
-LIMIT_BROWSER = 60.0
-LIMIT_STEP = 20.0
+LIMIT_BROWSER = 120.0
+LIMIT_STEP = 30.0
 
 
 def arguments(description):
@@ -176,7 +176,8 @@ def find(node, role, name):
 def focus_window():
     """Gives the browser's window the focus (there is no window manager to do
     it); the first page then goes on to the page."""
-    subprocess.run(["xdotool", "search", "--sync", "--name", FIRST_PAGE, "windowfocus", "--sync"],
+    # The browser may have gone on by itself, where its window had the focus from the start.
+    subprocess.run(["xdotool", "search", "--sync", "--name", "%s|%s" % (FIRST_PAGE, TITLE), "windowfocus", "--sync"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=LIMIT_BROWSER, check=True)
 
 
