@@ -38,6 +38,8 @@ class Orca:
     def __init__(self, work):
         work = pathlib.Path(work)
         self.log = work / "orca-debug.log"
+        self.read = 0
+        self.lines = []
         settings = work / "orca"
         settings.mkdir(exist_ok=True)
         # Orca's hang watchdog may end it with SIGKILL: a log opened
@@ -48,7 +50,7 @@ class Orca:
         # machine leave each other alone.
         wrapper = work / "orca_line_buffered.py"
         wrapper.write_text("\n".join([
-            "import builtins, runpy, sys",
+            "import builtins, sys",
             "log = sys.argv[1]",
             "real_open = builtins.open",
             "def line_buffered(file, mode='r', *args, **kwargs):",
@@ -57,7 +59,8 @@ class Orca:
             "    return real_open(file, mode, *args, **kwargs)",
             "builtins.open = line_buffered",
             "sys.argv = ['/usr/bin/orca'] + sys.argv[2:]",
-            "orca = runpy.run_path('/usr/bin/orca', run_name='orca_in_its_own_session')",
+            "orca = {'__name__': 'orca_in_its_own_session', '__file__': '/usr/bin/orca'}",
+            "exec(compile(real_open('/usr/bin/orca').read(), '/usr/bin/orca', 'exec'), orca)",
             "orca['otherOrcas'] = lambda: []",
             "orca['setProcessName'] = lambda name: None",
             "sys.exit(orca['main']())",
@@ -68,15 +71,18 @@ class Orca:
             ["/usr/bin/python3", str(wrapper), str(self.log), "-u", str(settings), "--debug-file=%s" % self.log],
             stdout=self.out, stderr=subprocess.STDOUT)
 
-    def text(self):
-        try:
-            with builtins.open(self.log, errors="replace") as log:
-                return log.read()
-        except FileNotFoundError:
-            return ""
-
     def spoken(self):
-        return [m.group(1) for m in SPOKEN.finditer(self.text())]
+        """Every line Orca has spoken so far; the log is read on from where it was left."""
+        try:
+            with builtins.open(self.log, "rb") as log:
+                log.seek(self.read)
+                new = log.read()
+        except FileNotFoundError:
+            return []
+        whole = new[:new.rfind(b"\n") + 1]  # a line still being written waits for the next time
+        self.read += len(whole)
+        self.lines += [m.group(1) for m in SPOKEN.finditer(whole.decode("utf-8", "replace"))]
+        return list(self.lines)
 
     def stop(self):
         if self.process.poll() is None:
