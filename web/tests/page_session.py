@@ -176,9 +176,18 @@ def find(node, role, name):
 def focus_window():
     """Gives the browser's window the focus (there is no window manager to do
     it); the first page then goes on to the page."""
-    # The browser may have gone on by itself, where its window had the focus from the start.
-    subprocess.run(["xdotool", "search", "--sync", "--name", "%s|%s" % (FIRST_PAGE, TITLE), "windowfocus", "--sync"],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=LIMIT_BROWSER, check=True)
+    # The browser may have gone on by itself, where its window had the focus
+    # from the start. A window may be found before it can take the focus.
+    deadline = time.monotonic() + LIMIT_BROWSER
+    while True:
+        done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "%s|%s" % (FIRST_PAGE, TITLE),
+                               "windowfocus", "--sync"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              timeout=LIMIT_BROWSER, check=False)
+        if done.returncode == 0:
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError("the browser's window never took the focus: %s" % done.stderr.decode().strip())
+        time.sleep(0.5)
 
 
 def focus_button(document, name):
