@@ -94,6 +94,8 @@ def wait_for(condition, what, limit):
     while True:
         value = condition()
         if value:
+            if what != "a moment":  # when each step came, for a failure's reader
+                print("%6.2f s: %s" % (time.monotonic() - started, what), flush=True)
             return value
         if time.monotonic() > deadline:
             raise AssertionError("gave up waiting for " + what)

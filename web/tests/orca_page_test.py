@@ -100,6 +100,7 @@ def wait_for(condition, what, limit):
     while True:
         value = condition()
         if value:
+            print("%s: %s" % (time.strftime("%H:%M:%S"), what), flush=True)  # when each step came
             return value
         if time.monotonic() > deadline:
             raise AssertionError("gave up waiting for " + what)
