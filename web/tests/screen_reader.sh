@@ -68,7 +68,7 @@ if [ "$kind" = orca ]; then
 fi
 
 status=0
-/usr/bin/python3 "$here/${kind}_page_test.py" --work "$work" "${@:2}" || status=$?
+/usr/bin/python3 -B "$here/${kind}_page_test.py" --work "$work" "${@:2}" || status=$?
 
 # What the session started and the test did not end itself, by process id.
 pidfile=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
