@@ -77,8 +77,11 @@ web: setup-web
 WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
                SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
                SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tools/sommerfugl-window-grab
+# Then the page with a screen reader in real Chromium and Firefox windows
+# (about two and a half minutes; SCREEN_READER=0 leaves them out).
 test-web: setup-tests build web
 	@$(WEB_TEST_ENV) node --test --test-timeout=120000 web/tests/*.test.mjs
+	@cd $(WEB_DIR) && ctest --output-on-failure $(if $(filter 0,$(SCREEN_READER)),-LE screen-reader)
 
 bench-web: setup-tests web
 	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs

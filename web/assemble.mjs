@@ -5,19 +5,21 @@
 // by their hashes and nothing from anywhere else. The shell's words (its
 // title, heading and the line for a browser without script) come from the
 // program's own words, printed by WORDS_PROGRAM.
-//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT WORDS_PROGRAM OUTPUT
+//   node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT WORDS_PROGRAM OUTPUT
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 
-const [shellPath, stylePath, pagePath, programPath, wordsPath, outputPath] = process.argv.slice(2);
-if (!outputPath) {
-    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT WORDS_PROGRAM OUTPUT');
+const [shellPath, stylePath, ...scriptPaths] = process.argv.slice(2);
+const outputPath = scriptPaths.pop();
+const wordsPath = scriptPaths.pop();
+if (scriptPaths.length < 2) {
+    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT WORDS_PROGRAM OUTPUT');
     process.exit(2);
 }
 const read = (path) => readFileSync(path, 'utf8');
 const style = read(stylePath);
-const script = `${read(pagePath)}\n${read(programPath)}`;
+const script = scriptPaths.map(read).join('\n');
 for (const [what, text, closing] of [['style', style, '</style'], ['script', script, '</script']]) {
     if (text.toLowerCase().includes(closing)) {
         console.error(`assemble: the ${what} contains ${closing} and cannot be inlined`);

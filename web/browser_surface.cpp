@@ -30,8 +30,11 @@ EM_JS(void, js_moveButterfly, (int left, int top), { page.moveButterfly(left, to
 EM_JS(void, js_showFrame, (int frame), { page.showFrame(frame); });
 EM_JS(void, js_setColour, (int lesson, int colour, const char* caseName, int caseNameLength),
       { page.setColour(lesson, colour, UTF8ToString(caseName, caseNameLength)); });
-EM_JS(void, js_setMessage, (const char* text, int length, const char* caseName, int caseNameLength),
-      { page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength)); });
+EM_JS(void, js_setMessage,
+      (const char* text, int length, const char* caseName, int caseNameLength, const char* spoken, int spokenLength), {
+          page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength),
+                          UTF8ToString(spoken, spokenLength));
+      });
 EM_JS(void, js_end, (), { page.end(); });
 
 namespace sommerfugl::web {
@@ -110,6 +113,11 @@ void sendWords()
         .text("paused", words::paused)
         .text("resumed", words::resumed)
         .text("pauseKey", std::string_view(&words::pauseKey, 1))
+        .text("readAloudCaption", words::readAloudCaption)
+        .text("readAloudDescription", words::readAloudDescription)
+        .text("readAloudUnavailable", words::readAloudUnavailable)
+        .text("readAloudOn", words::readAloudOn)
+        .text("readAloudOff", words::readAloudOff)
         .text("messageAtRest", words::messageAtRest)
         .text("programEnded", words::programEnded)
         .text("butterfly", words::butterfly)
@@ -181,6 +189,12 @@ void putPicture(int which, const pictures::Canvas& canvas)
 }
 
 double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<double, std::milli>(time).count(); }
+
+// The sentence as a German speaker says it, for the screen reader and for
+// reading aloud: every spoken form on the page comes from here.
+// TEMPORARY: the shown text as it stands, until the table of spoken forms
+// in presentation/ is connected here.
+std::string spokenSentence(std::string_view shown) { return std::string(shown); }
 
 } // namespace
 
@@ -266,7 +280,8 @@ void BrowserSurface::flushMessage()
         return;
     messageDirty_ = false;
     const std::string_view caseName = spoken::caseWord(colours_[labelIndex(Label::lblMelding)]);
-    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName));
+    const std::string spoken = spokenSentence(message_);
+    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName), spoken.data(), length(spoken));
 }
 
 void BrowserSurface::setTimerInterval(int milliseconds)

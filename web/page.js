@@ -12,7 +12,7 @@ const page = (() => {
     const blocks = new Map(); // by name, in the chart's order: each with its element and controls
     const pictures = []; // 0: the room; 1 to 4: the butterfly's frames (never shown themselves)
     const lessonLabels = []; // by the lesson's label number
-    const buttons = []; // Start, Slutt, Pause: the row of buttons
+    const buttons = []; // Start, Slutt, then the bar's Pause and Les opp: the row of buttons
     let butterfly = null; // one picture; a new frame is drawn into it
     let butterflyAt = {left: 0, top: 0};
     let message = null;
@@ -125,9 +125,8 @@ const page = (() => {
             element.textContent = control.caption;
             element.style.backgroundColor = rgb(control.fill);
             if (control.kind === 'message') {
-                element.setAttribute('role', 'status');
-                element.setAttribute('aria-label', words.messageAtRest);
-                message = element;
+                sentenceLanguage = control.german ? 'de' : '';
+                makeMessage(element);
             } else if (control.kind === 'article') {
                 element.setAttribute('role', 'cell');
                 parent = articleRow(block, control.caseWord, control.genderWord);
@@ -144,7 +143,6 @@ const page = (() => {
             if (control.boxed) element.classList.add('box');
             if (control.centred) element.classList.add('centre');
             if (control.german && control.kind !== 'message') element.lang = 'de';
-            if (control.kind === 'message') sentenceLanguage = control.german ? 'de' : '';
             if (control.lesson !== undefined) lessonLabels[control.lesson] = element;
         }
         element.id = control.name;
@@ -153,9 +151,10 @@ const page = (() => {
         parent.appendChild(element);
     }
 
-    // Pause and Fortsett: beside Start and Slutt where the chart stands
-    // apart, under the window where the whole window shows.
-    function addPauseButton() {
+    // The bar's buttons, Pause (Fortsett) and Les opp: beside Start and Slutt
+    // where the chart stands apart, under the window where the whole window
+    // shows.
+    function addBarButtons() {
         pauseButton = document.createElement('button');
         pauseButton.type = 'button';
         pauseButton.id = 'cmdPause';
@@ -164,13 +163,14 @@ const page = (() => {
         pauseButton.title = words.pauseDescription;
         pauseButton.setAttribute('aria-keyshortcuts', words.pauseKey);
         pauseButton.addEventListener('click', togglePause);
-        buttons.at(-1).after(pauseButton);
-        buttons.push(pauseButton);
+        const readAloudButton = readAloud.setUp(words);
+        buttons.at(-1).after(pauseButton, readAloudButton.toggle);
+        buttons.push(pauseButton, readAloudButton.toggle);
         // What is heard when the flight is held or goes on.
         announcer = visuallyHidden('div');
         announcer.id = 'kunngjoring';
         announcer.setAttribute('aria-live', 'polite');
-        form.appendChild(announcer);
+        form.append(announcer, readAloudButton.about);
     }
 
     // A picture drawn by the program: the room, or a frame of the butterfly.
@@ -238,24 +238,45 @@ const page = (() => {
         markCase(label, caseName);
     }
 
-    // The message box is a live region: the sentence and its case go in with
-    // one change, so that a screen reader says them once.
-    function setMessage(text, caseName) {
-        const parts = [];
-        if (text) {
-            // The sentence alone: the box's name and the case stay in the page's language.
-            const sentence = document.createElement('span');
-            sentence.lang = sentenceLanguage;
-            sentence.textContent = text;
-            parts.push(sentence);
-            if (caseName) parts.push(visuallyHidden('span', ` (${caseName})`));
-        }
-        message.replaceChildren(...parts);
-        // Empty, the box is named by what it is; with a sentence, the sentence is all it says.
+    // The message box shows the sentence; a screen reader hears it from a
+    // live region of its own, hidden from sight, whose text is the whole
+    // announcement as one piece: the sentence as it is spoken, then its case.
+    // (A part of its own inside the region would be heard by itself.)
+    let shownMessage = null;
+    let messageRegion = null;
+    // An empty region holds a no-break space, which a screen reader says
+    // nothing for. It makes every sentence a new text for the region, even the
+    // first sentence again after Start: Orca drops a text that is inserted
+    // again just as it was last time.
+    const silence = '\u00a0';
+
+    // The box itself is a group, named by what it is while it is empty.
+    function makeMessage(element) {
+        element.textContent = '';
+        element.setAttribute('role', 'group');
+        element.setAttribute('aria-label', words.messageAtRest);
+        shownMessage = document.createElement('span');
+        shownMessage.lang = sentenceLanguage;
+        shownMessage.setAttribute('aria-hidden', 'true'); // the notation on screen is not the spoken form
+        messageRegion = visuallyHidden('div', silence);
+        messageRegion.setAttribute('role', 'status');
+        messageRegion.setAttribute('aria-atomic', 'true');
+        messageRegion.lang = sentenceLanguage;
+        element.append(shownMessage, messageRegion);
+        message = element;
+    }
+
+    // text: the sentence as shown; spokenText: as a German speaker says it.
+    function setMessage(text, caseName, spokenText) {
+        shownMessage.textContent = text;
+        const said = spokenText || text;
+        messageRegion.textContent = !said ? silence : caseName ? `${said} (${caseName})` : said;
+        // Empty, the box is named by what it is; with a sentence, the live region says it all.
         if (text) message.removeAttribute('aria-label');
         else message.setAttribute('aria-label', words.messageAtRest);
         fitText(message);
         markCase(message, text ? caseName : '');
+        readAloud.sentence(said);
     }
 
     // The window is moved to the top edge of the screen: the page scrolls to its top.
@@ -282,6 +303,7 @@ const page = (() => {
     function start() {
         if (ended) return;
         if (held) showHeld(false);
+        readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
         arm(Module._sommerfugl_start(performance.now()));
     }
 
@@ -327,10 +349,14 @@ const page = (() => {
         clearTimeout(timer);
         timer = 0;
         window.removeEventListener('resize', relayout);
+        readAloud.stop();
         window.close();
+        // An alert: a screen reader says it as it appears, where the focus
+        // moving to it alone says nothing.
         const line = document.createElement('p');
         line.id = 'avsluttet';
         line.tabIndex = -1;
+        line.setAttribute('role', 'alert');
         line.textContent = words.programEnded;
         document.documentElement.className = 'ended';
         form.replaceChildren(form.querySelector('h1'), line);
@@ -630,20 +656,23 @@ const page = (() => {
         if (!again && (document.documentElement.clientWidth || s.width) !== s.width) arrange(true);
     }
 
-    // Apart, the three buttons share the row of Start and Slutt; whole, Pause
-    // stands under the window, below Slutt, its size theirs.
+    // Apart, all the buttons share the row of Start and Slutt; whole, the
+    // bar's buttons stand under the window, each under one of the window's
+    // own and of its size.
     function placeButtons(layout) {
         const panel = blocks.get('panel');
         const r = blockRect(panel);
         const scale = panel.scale;
-        const [startButton, endButton] = panel.controls.filter(({control}) => control.kind === 'start' || control.kind === 'end');
+        const own = panel.controls.filter(({control}) => control.kind === 'start' || control.kind === 'end')
+            .map(({control}) => control);
+        const bar = buttons.slice(own.length);
         if (layout.mode === 'whole') {
-            placeControl(pauseButton, {...endButton.control, top: clientHeight}, r, scale);
+            bar.forEach((button, i) => placeControl(button, {...own[i], top: clientHeight}, r, scale));
             return;
         }
-        const row = {left: startButton.control.left, right: endButton.control.left + endButton.control.width};
+        const row = {left: own[0].left, right: own.at(-1).left + own.at(-1).width};
         const width = (row.right - row.left) / buttons.length;
-        buttons.forEach((button, i) => placeControl(button, {...startButton.control, left: row.left + i * width, width}, r, scale));
+        buttons.forEach((button, i) => placeControl(button, {...own[0], left: row.left + i * width, width}, r, scale));
     }
 
     function watchResolution() {
@@ -657,7 +686,7 @@ const page = (() => {
 
     function load() {
         const due = Module._sommerfugl_load(performance.now()); // builds the window
-        addPauseButton();
+        addBarButtons();
         form.addEventListener('keydown', onKey);
         window.addEventListener('resize', relayout);
         watchResolution();

@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {
-    FlightPage, caseOfColour, chartLabels, launch, nativeTraceText, neutral, pageUrl, pixelEdge, traceRows,
+    FlightPage, announcementProblem, caseOfColour, chartLabels, launch, nativeTraceText, neutral, pageUrl, pixelEdge,
+    traceRows,
 } from './support.mjs';
 
 let browser;
@@ -47,8 +48,8 @@ function expectLook(look, row) {
     assert.equal(look.ticks, row.tick, 'ticks run');
     assert.equal(look.message, row.message, 'message');
     assert.equal(look.messageColour, row.messageColour, 'message colour');
-    assert.equal(look.spokenCase, row.message && caseOfColour[row.messageColour] ?
-        ` (${caseOfColour[row.messageColour]})` : '', 'case spoken with the message');
+    assert.equal(announcementProblem(look.announcement, row.message, caseOfColour[row.messageColour]), null,
+                 'the message as a screen reader hears it');
     const lit = Object.fromEntries(Object.entries(look.colours).filter(([, colour]) => colour !== neutral));
     assert.deepEqual(lit, row.lit, 'lit labels');
     assert.deepEqual({left: look.left, top: look.top, frame: look.frame, visible: look.visible},
@@ -131,17 +132,22 @@ test('a screen reader hears each sentence with its case, once', async () => {
     // Each change of the live region that a screen reader would speak.
     await flight.page.evaluate(() => {
         window.regionChanges = [];
-        const region = document.getElementById('lblMelding');
+        const region = document.querySelector('#lblMelding [role="status"]');
         new MutationObserver(() => window.regionChanges.push(region.textContent))
             .observe(region, {childList: true, subtree: true, characterData: true});
     });
     const zone = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
-    // Empty, the message box is named by what it is; with a sentence, the sentence is all it says.
-    const statusNames = async () => (await flight.cdp.send('Accessibility.getFullAXTree')).nodes
-        .filter((node) => node.role?.value === 'status' && !node.ignored).map((node) => node.name?.value ?? '');
-    assert.deepEqual(await statusNames(), ['Melding']);
+    // Empty, the message box is named by what it is; with a sentence, the
+    // sentence in its live region is all it says.
+    const names = async () => {
+        const {nodes} = await flight.cdp.send('Accessibility.getFullAXTree');
+        const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
+        const box = nodes.find((node) => node.childIds?.includes(status[0]?.nodeId));
+        return {box: [box?.role?.value, box?.name?.value ?? ''], status: status.map((node) => node.name?.value ?? '')};
+    };
+    assert.deepEqual(await names(), {box: ['group', 'Melding'], status: ['']});
     await flight.runTo(zone);
-    assert.deepEqual(await statusNames(), ['']);
+    assert.deepEqual(await names(), {box: ['group', ''], status: ['']});
 
     const {nodes} = await flight.cdp.send('Accessibility.getFullAXTree');
     const byId = new Map(nodes.map((node) => [node.nodeId, node]));
@@ -153,13 +159,16 @@ test('a screen reader hears each sentence with its case, once', async () => {
     const textUnder = (node) => textsUnder(node).join(' ').replace(/\s+/g, ' ').trim();
     const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
     assert.equal(status.length, 1, 'one status region');
-    assert.equal(textUnder(status[0]), `${zone.message} (Akkusativ)`);
+    assert.equal(announcementProblem(textUnder(status[0]), zone.message, 'Akkusativ'), null);
+    // The sentence on screen is not read besides the live region.
+    assert.equal(nodes.filter((node) => !node.ignored && node.role?.value === 'StaticText' &&
+                              node.name?.value === zone.message).length, 0);
     // The buttons say what they do, as on the desktop.
     const buttons = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
         .map((node) => [node.name.value, node.description?.value ?? '']);
     assert.deepEqual(buttons, [
         ['Start', 'Starter flyturen på nytt fra begynnelsen.'], ['Slutt', 'Avslutter programmet.'],
-        ['Pause', 'Holder flyturen an, eller lar den fortsette.'],
+        ['Pause', 'Holder flyturen an, eller lar den fortsette.'], ['Les opp', 'Leser hver ny setning høyt på tysk.'],
     ]);
     // The pictures: the room and the one butterfly, each named once; its frames are not there for a screen reader.
     assert.deepEqual(nodes.filter((node) => node.role?.value === 'image' && !node.ignored).map((node) => node.name.value),
@@ -198,10 +207,11 @@ test('a screen reader hears each sentence with its case, once', async () => {
     for (let tick = 1; tick <= 1600; tick++) {
         const [was, is] = [rows[tick - 1], rows[tick]];
         if (was.message !== is.message || was.messageColour !== is.messageColour)
-            expected.push(is.message && caseOfColour[is.messageColour] ?
-                `${is.message} (${caseOfColour[is.messageColour]})` : is.message);
+            expected.push([is.message, caseOfColour[is.messageColour]]);
     }
-    assert.deepEqual(await flight.page.evaluate(() => window.regionChanges), expected);
+    const changes = await flight.page.evaluate(() => window.regionChanges);
+    assert.equal(changes.length, expected.length, JSON.stringify(changes));
+    changes.forEach((change, i) => assert.equal(announcementProblem(change, ...expected[i]), null, `change ${i}`));
     await flight.page.close();
 });
 
@@ -273,6 +283,12 @@ test('Start has the focus from the start; the keyboard reaches every button', as
     assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 1);
     await flight.page.keyboard.press('Space');
     assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 0);
+    await flight.page.keyboard.press('Tab');
+    assert.deepEqual(await focus(), {id: 'cmdLesOpp', focusVisible: true, outline: 'solid'});
+    await flight.page.keyboard.down('Shift');
+    await flight.page.keyboard.press('Tab');
+    await flight.page.keyboard.up('Shift');
+    assert.deepEqual(await focus(), {id: 'cmdPause', focusVisible: true, outline: 'solid'});
     await flight.page.keyboard.down('Shift');
     await flight.page.keyboard.press('Tab');
     await flight.page.keyboard.up('Shift');

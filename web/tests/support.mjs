@@ -65,6 +65,23 @@ export function pixelEdge(twips) {
 }
 
 export const neutral = 'C0FFFF';
+
+// What the message's live region says for a message and the case it is
+// spoken with: the sentence as it is said, then its case; a no-break space,
+// which a screen reader says nothing for, while the message is empty.
+// Until the spoken forms are connected to the page (SOMMERFUGL_SPOKEN_FORMS=1
+// turns their check on), a sentence is said as it is shown.
+export const spokenFormsConnected = process.env.SOMMERFUGL_SPOKEN_FORMS === '1';
+const notation = /\(\s?\p{L}+\)/u; // "In( da)s": the letters the contraction stands for
+export function announcementProblem(announcement, message, caseName) {
+    if (!message) return announcement === '\u00a0' ? null : `the empty message says ${JSON.stringify(announcement)}`;
+    const suffix = caseName ? ` (${caseName})` : '';
+    if (!announcement.endsWith(suffix)) return `${JSON.stringify(announcement)} does not end with its case${suffix}`;
+    const said = announcement.slice(0, announcement.length - suffix.length);
+    if (!notation.test(message) || !spokenFormsConnected)
+        return said === message ? null : `${JSON.stringify(message)} is said as ${JSON.stringify(said)}`;
+    return /[()]/.test(said) || said === message ? `${JSON.stringify(message)} is said with its notation` : null;
+}
 export const caseOfColour = {C0FFC0: 'Dativ', C0C0FF: 'Akkusativ'};
 
 // The 23 chart labels that light up.
@@ -171,7 +188,7 @@ export class FlightPage {
             return {
                 ticks: Module._sommerfugl_ticks(),
                 message: message.querySelector('[lang="de"]')?.textContent ?? '',
-                spokenCase: message.querySelector('.spoken')?.textContent ?? '',
+                announcement: message.querySelector('[role="status"]')?.textContent ?? '',
                 messageColour: colourOf('lblMelding'),
                 colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
                 left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale),
