@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together as one file: the shell, its style, the page's
-// script and the compiled program (with its WebAssembly inside), and a
+// script, the compiled program (with its WebAssembly inside), the
+// program's icon (so that no browser asks a web server for one), and a
 // Content-Security-Policy that allows exactly this script and this style
 // by their hashes and nothing from anywhere else.
-//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT
+//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT ICON_PNG OUTPUT
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 
-const [shellPath, stylePath, pagePath, programPath, outputPath] = process.argv.slice(2);
+const [shellPath, stylePath, pagePath, programPath, iconPath, outputPath] = process.argv.slice(2);
 if (!outputPath) {
-    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT');
+    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT ICON_PNG OUTPUT');
     process.exit(2);
 }
 const read = (path) => readFileSync(path, 'utf8');
@@ -31,7 +32,8 @@ const policy = [
     "form-action 'none'",
 ].join('; ');
 
-const parts = {'@CSP@': policy, '@STYLE@': style, '@SCRIPT@': script};
+const icon = `data:image/png;base64,${readFileSync(iconPath).toString('base64')}`;
+const parts = {'@CSP@': policy, '@ICON@': icon, '@STYLE@': style, '@SCRIPT@': script};
 const shell = read(shellPath);
 for (const key of Object.keys(parts)) {
     if (shell.split(key).length !== 2) {
@@ -39,4 +41,4 @@ for (const key of Object.keys(parts)) {
         process.exit(1);
     }
 }
-writeFileSync(outputPath, shell.replace(/@CSP@|@STYLE@|@SCRIPT@/g, (key) => parts[key]));
+writeFileSync(outputPath, shell.replace(/@CSP@|@ICON@|@STYLE@|@SCRIPT@/g, (key) => parts[key]));
