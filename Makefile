@@ -26,9 +26,8 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every test; the code's format; the browser edition's tests in Chromium,
-# Firefox ESR and WebKitGTK; the
-# whole tree once more as a release build; then every test again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Firefox ESR and WebKitGTK; the whole tree once more as a release build; then
+# every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
