@@ -87,12 +87,10 @@ double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<do
 
 } // namespace
 
+void drawPicture(int which) { putPicture(which, which == 0 ? pictures::drawScene() : pictures::drawFrame(which)); }
+
 BrowserSurface::BrowserSurface()
 {
-    putPicture(0, pictures::drawScene());
-    for (int frame = 1; frame <= 4; ++frame)
-        putPicture(frame, pictures::drawFrame(frame));
-
     js_setClientSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
     for (const layout::Control& control : layout::controls) {
         const layout::PixelRect place = layout::pixelRect(control);

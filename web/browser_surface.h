@@ -14,10 +14,14 @@
 
 namespace sommerfugl::web {
 
+// Draws one of the window's pictures into the page: 0 the room, 1 to 4 the
+// butterfly's frames. All five come before the surface is made.
+void drawPicture(int which);
+
 class BrowserSurface final : public FormSurface {
 public:
-    // Builds the page's controls from the table of controls and draws the
-    // room and the four frames into it.
+    // Builds the page's controls from the table of controls (the pictures
+    // are drawn already).
     BrowserSurface();
 
     void setWindowTop(int twips) override;

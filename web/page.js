@@ -216,11 +216,22 @@ const page = (() => {
         form.style.transform = scale === 1 ? '' : `scale(${scale})`;
     }
 
-    function load() {
+    // ---- The start-up, in short tasks so that the page answers while it
+    // starts on a slow machine: each picture is drawn in a task of its own,
+    // then the window is built and shown. The window is busy until then.
+
+    const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+    async function load() {
+        for (let which = 0; which <= 4; which++) {
+            Module._sommerfugl_picture(which);
+            await nextTask();
+        }
         const due = Module._sommerfugl_load(performance.now()); // builds the window
         window.addEventListener('resize', fit);
         fit();
         arm(due);
+        form.removeAttribute('aria-busy');
     }
 
     return {setClientSize, addControl, putPicture, moveButterfly, showFrame, setColour, setMessage, scrollToTop, end, load};

@@ -36,7 +36,15 @@ bool running() { return program != nullptr && !program->surface.ended(); }
 
 extern "C" {
 
-// The load event: builds the page and puts it into its starting state.
+// The start-up draws the pictures one at a time, each in a task of its own,
+// so that no task of the start-up holds the page for long.
+EMSCRIPTEN_KEEPALIVE void sommerfugl_picture(int which)
+{
+    if (program == nullptr && which >= 0 && which <= 4)
+        sommerfugl::web::drawPicture(which);
+}
+
+// Then the load event: builds the page and puts it into its starting state.
 // Returns when the first tick is due (milliseconds on the page's clock).
 EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
 {
