@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // ---- The page's side (page.js defines `page`).
@@ -87,7 +88,25 @@ double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<do
 
 } // namespace
 
-void drawPicture(int which) { putPicture(which, which == 0 ? pictures::drawScene() : pictures::drawFrame(which)); }
+bool drawPictureStep(int step)
+{
+    static std::optional<pictures::Canvas> room; // while it is being drawn
+    if (step >= 0 && step < 4) {
+        putPicture(step + 1, pictures::drawFrame(step + 1));
+        return true;
+    }
+    const int part = step - 4;
+    if (part < 0 || part >= pictures::scenePartCount)
+        return false;
+    if (part == 0)
+        room = pictures::sceneGround();
+    pictures::drawScenePart(*room, part);
+    if (part + 1 < pictures::scenePartCount)
+        return true;
+    putPicture(0, *room);
+    room.reset();
+    return false;
+}
 
 BrowserSurface::BrowserSurface()
 {

@@ -14,9 +14,10 @@
 
 namespace sommerfugl::web {
 
-// Draws one of the window's pictures into the page: 0 the room, 1 to 4 the
-// butterfly's frames. All five come before the surface is made.
-void drawPicture(int which);
+// Draws the window's pictures into the page a step at a time, each step
+// short: the butterfly's four frames, then the room a part at a time.
+// Returns whether steps remain. All come before the surface is made.
+bool drawPictureStep(int step);
 
 class BrowserSurface final : public FormSurface {
 public:

@@ -217,19 +217,23 @@ const page = (() => {
     }
 
     // ---- The start-up, in short tasks so that the page answers while it
-    // starts on a slow machine: each picture is drawn in a task of its own,
-    // then the window is built and shown. The window is busy until then.
+    // starts on a slow machine: the pictures are drawn a step at a time, each
+    // in a task of its own, then the window is built, then fitted to the
+    // screen and started. The window is busy until then.
 
     const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
     async function load() {
-        for (let which = 0; which <= 4; which++) {
-            Module._sommerfugl_picture(which);
+        for (let step = 0, more = true; more; step++) {
             await nextTask();
+            more = Module._sommerfugl_draw(step);
         }
+        await nextTask();
         const due = Module._sommerfugl_load(performance.now()); // builds the window
+        await nextTask();
         window.addEventListener('resize', fit);
         fit();
+        // The first tick stays due a period after the window was built.
         arm(due);
         form.removeAttribute('aria-busy');
     }

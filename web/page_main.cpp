@@ -36,12 +36,12 @@ bool running() { return program != nullptr && !program->surface.ended(); }
 
 extern "C" {
 
-// The start-up draws the pictures one at a time, each in a task of its own,
-// so that no task of the start-up holds the page for long.
-EMSCRIPTEN_KEEPALIVE void sommerfugl_picture(int which)
+// The start-up draws the pictures a step at a time, each in a task of its
+// own, so that no task of the start-up holds the page for long. Returns
+// whether steps remain.
+EMSCRIPTEN_KEEPALIVE int sommerfugl_draw(int step)
 {
-    if (program == nullptr && which >= 0 && which <= 4)
-        sommerfugl::web::drawPicture(which);
+    return program == nullptr && sommerfugl::web::drawPictureStep(step) ? 1 : 0;
 }
 
 // Then the load event: builds the page and puts it into its starting state.
