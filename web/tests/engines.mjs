@@ -53,8 +53,8 @@ export async function launchEngine(name) {
 // that JSON carries; a promise it returns is awaited.
 const call = (fn, args) => `(${fn})(...${JSON.stringify(args)})`;
 
-// Waits in the page until the program has started and run a tick or more.
-const started = () => typeof Module !== 'undefined' && typeof Module._sommerfugl_ticks === 'function'
+// Whether the program has started (its window is no longer busy) and run a tick.
+const started = () => document.getElementById('frmSommerfugl')?.getAttribute('aria-busy') === null
     && Module._sommerfugl_ticks() > 0;
 
 // ---- Chromium and Firefox, through puppeteer-core.

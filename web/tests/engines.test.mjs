@@ -71,11 +71,13 @@ function look(labels) {
     };
 }
 
-// Resolves once the program has started and run the given number of ticks.
+// Resolves once the program has started (its window is no longer busy) and
+// run the given number of ticks.
 function ticksRun(count) {
     return new Promise((resolve) => {
         const wait = () => {
-            if (typeof Module !== 'undefined' && Module._sommerfugl_ticks && Module._sommerfugl_ticks() >= count)
+            if (document.getElementById('frmSommerfugl').getAttribute('aria-busy') === null
+                && Module._sommerfugl_ticks() >= count)
                 resolve(Module._sommerfugl_ticks());
             else setTimeout(wait, 5);
         };
@@ -91,9 +93,9 @@ const centreOf = (id) => {
 // From a fresh Start, the window as it is when the message first changes.
 const firstChange = `(labels) => new Promise((resolve) => {
     const read = ${look};
-    const message = document.getElementById('lblMelding');
     const wait = () => {
-        if (typeof Module === 'undefined' || !Module._sommerfugl_ticks || Module._sommerfugl_ticks() === 0) {
+        if (document.getElementById('frmSommerfugl').getAttribute('aria-busy') !== null
+            || Module._sommerfugl_ticks() === 0) {
             setTimeout(wait, 5);
             return;
         }
@@ -101,7 +103,7 @@ const firstChange = `(labels) => new Promise((resolve) => {
         new MutationObserver((changes, observer) => {
             observer.disconnect();
             resolve(read(labels));
-        }).observe(message, {childList: true, subtree: true, characterData: true});
+        }).observe(document.getElementById('lblMelding'), {childList: true, subtree: true, characterData: true});
     };
     wait();
 })`;
