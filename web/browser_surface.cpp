@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // ---- The page's side (page.js defines `page`). A row of a table reaches
@@ -198,15 +199,31 @@ std::string spokenSentence(std::string_view shown) { return std::string(shown); 
 
 } // namespace
 
+bool drawPictureStep(int step)
+{
+    static std::optional<pictures::Canvas> room; // while it is being drawn
+    if (step >= 0 && step < 4) {
+        putPicture(step + 1, pictures::drawFrame(step + 1));
+        return true;
+    }
+    const int part = step - 4;
+    if (part < 0 || part >= pictures::scenePartCount)
+        return false;
+    if (part == 0)
+        room = pictures::sceneGround();
+    pictures::drawScenePart(*room, part);
+    if (part + 1 < pictures::scenePartCount)
+        return true;
+    putPicture(0, *room);
+    room.reset();
+    return false;
+}
+
 BrowserSurface::BrowserSurface()
 {
     sendWords();
     js_setClientSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
     sendBlocks();
-    putPicture(0, pictures::drawScene());
-    for (int frame = 1; frame <= 4; ++frame)
-        putPicture(frame, pictures::drawFrame(frame));
-
     for (const layout::Control& control : layout::controls) {
         sendControl(control);
         if (control.lesson)

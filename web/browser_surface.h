@@ -14,10 +14,15 @@
 
 namespace sommerfugl::web {
 
+// Draws the window's pictures into the page a step at a time, each step
+// short: the butterfly's four frames, then the room a part at a time.
+// Returns whether steps remain. All come before the surface is made.
+bool drawPictureStep(int step);
+
 class BrowserSurface final : public FormSurface {
 public:
-    // Gives the page its words and its blocks, builds its controls from the
-    // table of controls and draws the room and the four frames into it.
+    // Gives the page its words and its blocks and builds its controls from
+    // the table of controls (the pictures are drawn already).
     BrowserSurface();
 
     void setWindowTop(int twips) override;

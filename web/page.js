@@ -684,15 +684,30 @@ const page = (() => {
         }, {once: true});
     }
 
-    function load() {
+    // ---- The start-up, in short tasks so that the page answers while it
+    // starts on a slow machine: the pictures are drawn a step at a time, each
+    // in a task of its own, then the window is built, then laid out for the
+    // screen and started. The window is busy until then.
+
+    const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+    async function load() {
+        for (let step = 0, more = true; more; step++) {
+            await nextTask();
+            more = Module._sommerfugl_draw(step);
+        }
+        await nextTask();
         const due = Module._sommerfugl_load(performance.now()); // builds the window
         addBarButtons();
+        await nextTask();
         form.addEventListener('keydown', onKey);
         window.addEventListener('resize', relayout);
         watchResolution();
         arrange();
         buttons[0].focus();
+        // The first tick stays due a period after the window was built.
         arm(due);
+        form.removeAttribute('aria-busy');
     }
 
     return {

@@ -36,7 +36,15 @@ bool running() { return program != nullptr && !program->surface.ended(); }
 
 extern "C" {
 
-// The load event: builds the page and puts it into its starting state.
+// The start-up draws the pictures a step at a time, each in a task of its
+// own, so that no task of the start-up holds the page for long. Returns
+// whether steps remain.
+EMSCRIPTEN_KEEPALIVE int sommerfugl_draw(int step)
+{
+    return program == nullptr && sommerfugl::web::drawPictureStep(step) ? 1 : 0;
+}
+
+// Then the load event: builds the page and puts it into its starting state.
 // Returns when the first tick is due (milliseconds on the page's clock).
 EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
 {

@@ -92,13 +92,16 @@ export const chartLabels = [
     'lblBilder',
 ];
 
+// In the page: whether the program has started (the window is no longer busy).
+export const started = () => document.getElementById('frmSommerfugl')?.getAttribute('aria-busy') === null;
+
 // ---- A page on Chromium's virtual time, which stands still until a test
 // lets it run: minutes of flight take seconds, and each tick comes exactly
 // at its deadline.
 
 export class FlightPage {
-    // The default screen shows the whole window at its own size, with the
-    // Pause button under it; ratio is the device pixel ratio, touch a phone's
+    // The default screen shows the whole window at its own size, with Pause
+    // and Les opp under it; ratio is the device pixel ratio, touch a phone's
     // or tablet's touch screen.
     static async open(browser, {width = 800, height = 560, ratio = 1, touch = false, before} = {}) {
         const page = await browser.newPage();
@@ -106,12 +109,18 @@ export class FlightPage {
         const cdp = await page.createCDPSession();
         const flight = new FlightPage(page, cdp);
         if (before) await before(page);
-        // Loading needs a little virtual time; the program starts
-        // synchronously in it, and the clock then stands still.
+        // Loading needs a little virtual time; the program starts in short
+        // tasks, its WebAssembly compiled in the background, and virtual
+        // time may run ahead of that: it is let run in slices until the page
+        // says it has started. The clock then stands still.
         await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
         const loaded = page.goto(pageUrl, {waitUntil: 'load'});
         await flight.advance(10);
         await loaded;
+        for (let slice = 0; !(await page.evaluate(started)); slice++) {
+            if (slice >= 500) throw new Error('the page did not start');
+            await flight.advance(1);
+        }
         await flight.restarted();
         return flight;
     }
