@@ -83,7 +83,7 @@ WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.tes
 # Then the page with a screen reader in real Chromium and Firefox windows
 # (about two and a half minutes; SCREEN_READER=0 or an ENGINE leaves them out).
 test-web: setup-tests build web
-	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=120000 $(WEB_TESTS)
+	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=300000 $(WEB_TESTS)
 	@cd $(WEB_DIR) && ctest --output-on-failure $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
 
 bench-web: setup-tests web

@@ -281,7 +281,7 @@ const checks = [
              const ratio = engine.ratios.includes(screen.ratio) ? screen.ratio : 1;
              const view = await engine.open(pageUrl, {width: screen.width, height: screen.height, ratio,
                                                       touch: screen.touch});
-             await view.evaluate(ticksRun, 12); // the first sentence on show
+             await view.evaluate(ticksRun, 1); // the butterfly in the room, the message box beside it
              const m = await measure(view);
              writeFileSync(path.join(screens, `${engine.name}-${screenName({...screen, ratio})}.png`),
                            await view.screenshot());

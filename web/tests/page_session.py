@@ -148,15 +148,23 @@ def application(name):
     return None
 
 
+def busy(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_BUSY)
+    except Exception:
+        return False
+
+
 def find_document(application_name):
-    """The page's document, once it has its controls; None until then."""
+    """The page's document, once it has its controls and its window is no
+    longer busy (the page builds it in steps); None until then."""
     app = application(application_name)
     if app is None:
         return None
     for node in descendants(app, BROWSER_PARTS):
         try:
             if node.getRoleName() == "document web" and node.name == TITLE:
-                if find(node, "push button", "Slutt") is not None:
+                if find(node, "push button", "Slutt") is not None and not any(busy(n) for n in descendants(node)):
                     return node
         except Exception:
             continue
