@@ -28,9 +28,9 @@ configure: setup-tests
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test; the code's format; the browser edition's tests in Chromium; the
-# whole tree once more as a release build; then every test again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test; the code's format; the browser edition's tests in Chromium,
+# Firefox ESR and WebKitGTK; the whole tree once more as a release build; then
+# every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -82,13 +82,19 @@ web: setup-web
 		|| { cat $(WEB_DIR)/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
-# The browser edition's tests, in Chromium, against the desktop's trace tool
-# and window picture.
+# The browser edition's tests, in Chromium, Firefox ESR and WebKitGTK, against
+# the desktop's trace tool and window picture.
 WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
                SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
                SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tests/support/sommerfugl-window-grab
+# ENGINE=firefox (or webkit, chromium, or a comma-separated list) runs the
+# checks of those engines alone, and the Chromium-only tests with chromium.
+WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs),web/tests/*.test.mjs)
+# Then the page with a screen reader in real Chromium and Firefox windows
+# (about two and a half minutes; SCREEN_READER=0 or an ENGINE leaves them out).
 test-web: setup-tests build web
-	@$(WEB_TEST_ENV) node --test --test-timeout=120000 web/tests/*.test.mjs
+	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=300000 $(WEB_TESTS)
+	@cd $(WEB_DIR) && ctest --output-on-failure $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
 
 bench-web: setup-tests web
 	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs

@@ -32,7 +32,10 @@ tests=(
     at-spi2-core dbus-daemon                # the desktop's accessibility bus, for the screen-reader test
     python3-pyatspi gir1.2-atspi-2.0 python3-gi  # that test's client of the bus
     xdotool                                 # giving the window focus under Xvfb when listening with Orca
-    chromium                                # the browser edition's tests
+    chromium                                # the browser edition's tests, in Chromium,
+    firefox-esr                             # in Firefox ESR
+    webkit2gtk-driver                       # and in WebKitGTK (WebKitWebDriver and MiniBrowser)
+    orca speech-dispatcher-espeak-ng libao4 # the page heard by Orca in Chromium and Firefox
     lintian man-db                          # checking the Debian package and the manual page
     espeak-ng                               # how the German voice reads the spoken forms
     libao4                                  # read aloud's test: the speech service's sound going nowhere

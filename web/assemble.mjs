@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together as one file: the shell, its style, the page's
-// script and the compiled program (with its WebAssembly inside), and a
+// script, the compiled program (with its WebAssembly inside), the
+// program's icon (so that no browser asks a web server for one), and a
 // Content-Security-Policy that allows exactly this script and this style
-// by their hashes and nothing from anywhere else.
-//   node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT
+// by their hashes and nothing from anywhere else. The shell's words (its
+// title, heading and the line for a browser without script) come from the
+// program's own words, printed by WORDS_PROGRAM.
+//   node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT
+import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 
-const [shellPath, stylePath, pagePath, programPath, outputPath] = process.argv.slice(2);
-if (!outputPath) {
-    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT PROGRAM_SCRIPT OUTPUT');
+const [shellPath, stylePath, ...scriptPaths] = process.argv.slice(2);
+const outputPath = scriptPaths.pop();
+const iconPath = scriptPaths.pop();
+const wordsPath = scriptPaths.pop();
+if (scriptPaths.length < 2) {
+    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT');
     process.exit(2);
 }
 const read = (path) => readFileSync(path, 'utf8');
 const style = read(stylePath);
-const script = `${read(pagePath)}\n${read(programPath)}`;
+const script = scriptPaths.map(read).join('\n');
 for (const [what, text, closing] of [['style', style, '</style'], ['script', script, '</script']]) {
     if (text.toLowerCase().includes(closing)) {
         console.error(`assemble: the ${what} contains ${closing} and cannot be inlined`);
@@ -31,12 +38,21 @@ const policy = [
     "form-action 'none'",
 ].join('; ');
 
-const parts = {'@CSP@': policy, '@STYLE@': style, '@SCRIPT@': script};
-const shell = read(shellPath);
+const icon = `data:image/png;base64,${readFileSync(iconPath).toString('base64')}`;
+const parts = {'@CSP@': policy, '@ICON@': icon, '@STYLE@': style, '@SCRIPT@': script};
+const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
+const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
+const shell = read(shellPath).replace(/@WORD:(\w+)@/g, (marker, name) => {
+    if (!(name in words)) {
+        console.error(`assemble: no word ${name} for the shell`);
+        process.exit(1);
+    }
+    return escapeHtml(words[name]);
+});
 for (const key of Object.keys(parts)) {
     if (shell.split(key).length !== 2) {
         console.error(`assemble: the shell must hold ${key} exactly once`);
         process.exit(1);
     }
 }
-writeFileSync(outputPath, shell.replace(/@CSP@|@STYLE@|@SCRIPT@/g, (key) => parts[key]));
+writeFileSync(outputPath, shell.replace(/@CSP@|@ICON@|@STYLE@|@SCRIPT@/g, (key) => parts[key]));

@@ -1,30 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser_surface.h"
 
+#include "chart_blocks.h"
 #include "colours.h"
 #include "controls.h"
 #include "drawings.h"
+#include "json_fields.h"
 #include "spoken.h"
+#include "spoken_sentences.h"
+#include "words.h"
 
 #include <emscripten/emscripten.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-// ---- The page's side (page.js defines `page`).
+// ---- The page's side (page.js defines `page`). A row of a table reaches
+// the page as one object with its fields named (json_fields.h).
 
+EM_JS(void, js_setWords, (const char* json, int length), { page.setWords(JSON.parse(UTF8ToString(json, length))); });
 EM_JS(void, js_setClientSize, (int width, int height), { page.setClientSize(width, height); });
-EM_JS(void, js_addControl,
-      (const char* element, int elementLength, const char* name, int nameLength, const char* caption, int captionLength,
-       const char* spokenName, int spokenNameLength, int left, int top, int width, int height, int fontPixels,
-       int boxed, int centred, int fill, const char* caseName, int caseNameLength, int german, int lesson),
-      {
-          page.addControl(UTF8ToString(element, elementLength), UTF8ToString(name, nameLength),
-                          UTF8ToString(caption, captionLength), UTF8ToString(spokenName, spokenNameLength), left, top,
-                          width, height, fontPixels, boxed, centred, fill, UTF8ToString(caseName, caseNameLength),
-                          german, lesson);
-      });
+EM_JS(void, js_addBlock, (const char* json, int length), { page.addBlock(JSON.parse(UTF8ToString(json, length))); });
+EM_JS(void, js_addControl, (const char* json, int length),
+      { page.addControl(JSON.parse(UTF8ToString(json, length))); });
 EM_JS(void, js_putPicture, (int which, int width, int height, const std::uint8_t* rgba),
       { page.putPicture(which, width, height, HEAPU8.subarray(rgba, rgba + width * height * 4)); });
 EM_JS(void, js_scrollToTop, (), { page.scrollToTop(); });
@@ -32,41 +32,148 @@ EM_JS(void, js_moveButterfly, (int left, int top), { page.moveButterfly(left, to
 EM_JS(void, js_showFrame, (int frame), { page.showFrame(frame); });
 EM_JS(void, js_setColour, (int lesson, int colour, const char* caseName, int caseNameLength),
       { page.setColour(lesson, colour, UTF8ToString(caseName, caseNameLength)); });
-EM_JS(void, js_setMessage, (const char* text, int length, const char* caseName, int caseNameLength),
-      { page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength)); });
+EM_JS(void, js_setMessage,
+      (const char* text, int length, const char* caseName, int caseNameLength, const char* spoken, int spokenLength), {
+          page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength),
+                          UTF8ToString(spoken, spokenLength));
+      });
 EM_JS(void, js_end, (), { page.end(); });
 
 namespace sommerfugl::web {
 
 namespace {
 
-// What the page makes of a control: a button, the message box, the
-// butterfly's image, or a label of the chart.
-std::string_view elementOf(layout::Kind kind)
+int length(std::string_view text) { return static_cast<int>(text.size()); }
+
+// What the page calls each kind of control and each block.
+std::string_view kindName(layout::Kind kind)
 {
     switch (kind) {
     case layout::Kind::StartButton: return "start";
     case layout::Kind::EndButton: return "end";
     case layout::Kind::Message: return "message";
-    case layout::Kind::Butterfly: return "butterfly";
-    case layout::Kind::Preposition:
-    case layout::Kind::CaseHeading:
-    case layout::Kind::Article:
-    case layout::Kind::GenderHeading:
-    case layout::Kind::Noun: break;
+    case layout::Kind::Preposition: return "preposition";
+    case layout::Kind::CaseHeading: return "caseHeading";
+    case layout::Kind::Article: return "article";
+    case layout::Kind::GenderHeading: return "genderHeading";
+    case layout::Kind::Noun: return "noun";
+    case layout::Kind::Butterfly: break;
     }
-    return "label";
+    return "butterfly";
+}
+
+std::string_view blockName(layout::Block block)
+{
+    switch (block) {
+    case layout::Block::Panel: return "panel";
+    case layout::Block::Prepositions: return "prepositions";
+    case layout::Block::Cases: return "cases";
+    case layout::Block::Articles: return "articles";
+    case layout::Block::Genders: return "genders";
+    case layout::Block::Nouns: return "nouns";
+    case layout::Block::Room: break;
+    }
+    return "room";
+}
+
+// The name a screen reader gives a block that is a list or a table.
+std::string_view blockSpokenName(layout::Block block)
+{
+    switch (block) {
+    case layout::Block::Prepositions: return words::prepositions;
+    case layout::Block::Articles: return words::articles;
+    case layout::Block::Nouns: return words::nouns;
+    default: return {};
+    }
+}
+
+// What a button does, said after its caption.
+std::string_view description(layout::Kind kind)
+{
+    switch (kind) {
+    case layout::Kind::StartButton: return words::startDescription;
+    case layout::Kind::EndButton: return words::endDescription;
+    default: return {};
+    }
 }
 
 // The chart's German words and the message's sentences are read in German;
-// the rest of the window (buttons, case and gender headings) in Norwegian.
+// the rest of the window (buttons, case and gender headings, the message
+// box's own name) in Norwegian.
 bool isGerman(layout::Kind kind)
 {
     using enum layout::Kind;
     return kind == Message || kind == Preposition || kind == Article || kind == Noun;
 }
 
-int length(std::string_view text) { return static_cast<int>(text.size()); }
+void sendWords()
+{
+    JsonFields()
+        .text("pauseCaption", words::pauseCaption)
+        .text("resumeCaption", words::resumeCaption)
+        .text("pauseDescription", words::pauseDescription)
+        .text("paused", words::paused)
+        .text("resumed", words::resumed)
+        .text("pauseKey", std::string_view(&words::pauseKey, 1))
+        .text("readAloudCaption", words::readAloudCaption)
+        .text("readAloudDescription", words::readAloudDescription)
+        .text("readAloudUnavailable", words::readAloudUnavailable)
+        .text("readAloudOn", words::readAloudOn)
+        .text("readAloudOff", words::readAloudOff)
+        .text("messageAtRest", words::messageAtRest)
+        .text("programEnded", words::programEnded)
+        .text("butterfly", words::butterfly)
+        .text("room", words::room)
+        .sendTo(js_setWords);
+}
+
+void sendBlocks()
+{
+    JsonFields().text("name", blockName(layout::Block::Room)).number("column", -1).sendTo(js_addBlock);
+    for (const layout::ChartBlock& row : layout::chartBlocks) {
+        JsonFields fields;
+        fields.text("name", blockName(row.block)).number("column", row.column);
+        if (const std::string_view spokenName = blockSpokenName(row.block); !spokenName.empty())
+            fields.text("spokenName", spokenName);
+        fields.sendTo(js_addBlock);
+    }
+}
+
+void sendControl(const layout::Control& control)
+{
+    using enum layout::Kind;
+    const layout::PixelRect place = layout::pixelRect(control);
+    JsonFields fields;
+    fields.text("kind", kindName(control.kind))
+        .text("block", blockName(layout::blockOf(control)))
+        .text("name", control.name)
+        .number("left", place.left)
+        .number("top", place.top);
+    // The butterfly's picture shows at its own size, whatever the frame.
+    if (control.kind != Butterfly) {
+        fields.number("width", place.width()).number("height", place.height());
+        const Colour fill = layout::fillColour(control.fill);
+        fields.text("caption", control.caption)
+            .number("fontPixels", static_cast<int>(control.font))
+            .flag("boxed", control.edge == layout::Edge::Box)
+            .flag("centred", control.align == layout::Align::Centre)
+            .number("fill", static_cast<long>(fill));
+        if (layout::isLabel(control.kind))
+            fields.flag("german", isGerman(control.kind));
+        // An article's case is its row's; any other label lit in a case's
+        // colour carries the case.
+        if (control.kind == Article)
+            fields.text("caseWord", words::caseWord(control.grammaticalCase))
+                .text("genderWord", words::genderWord(control.gender));
+        else if (layout::isLabel(control.kind))
+            fields.text("litCase", spoken::caseWord(fill));
+        if (control.lesson)
+            fields.number("lesson", static_cast<long>(labelIndex(*control.lesson)));
+        if (layout::isButton(control.kind))
+            fields.text("description", description(control.kind));
+    }
+    fields.sendTo(js_addControl);
+}
 
 void putPicture(int which, const pictures::Canvas& canvas)
 {
@@ -85,29 +192,41 @@ void putPicture(int which, const pictures::Canvas& canvas)
 
 double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
+// The sentence as a German speaker says it, for the screen reader and for
+// reading aloud: every spoken form on the page comes from here.
+std::string spokenSentence(std::string_view shown) { return std::string(spoken::spokenForm(shown)); }
+
 } // namespace
+
+bool drawPictureStep(int step)
+{
+    static std::optional<pictures::Canvas> room; // while it is being drawn
+    if (step >= 0 && step < 4) {
+        putPicture(step + 1, pictures::drawFrame(step + 1));
+        return true;
+    }
+    const int part = step - 4;
+    if (part < 0 || part >= pictures::scenePartCount)
+        return false;
+    if (part == 0)
+        room = pictures::sceneGround();
+    pictures::drawScenePart(*room, part);
+    if (part + 1 < pictures::scenePartCount)
+        return true;
+    putPicture(0, *room);
+    room.reset();
+    return false;
+}
 
 BrowserSurface::BrowserSurface()
 {
-    putPicture(0, pictures::drawScene());
-    for (int frame = 1; frame <= 4; ++frame)
-        putPicture(frame, pictures::drawFrame(frame));
-
+    sendWords();
     js_setClientSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
+    sendBlocks();
     for (const layout::Control& control : layout::controls) {
-        const layout::PixelRect place = layout::pixelRect(control);
-        const Colour fill = layout::fillColour(control.fill);
-        const std::string_view element = elementOf(control.kind);
-        const std::string spokenName = spoken::articleName(control);
-        const std::string_view caseName = spoken::caseWord(fill);
-        js_addControl(element.data(), length(element), control.name.data(), length(control.name),
-                      control.caption.data(), length(control.caption), spokenName.data(), length(spokenName),
-                      place.left, place.top, place.width(), place.height(), static_cast<int>(control.font),
-                      control.edge == layout::Edge::Box, control.align == layout::Align::Centre, static_cast<int>(fill),
-                      caseName.data(), length(caseName), isGerman(control.kind),
-                      control.lesson ? static_cast<int>(labelIndex(*control.lesson)) : -1);
+        sendControl(control);
         if (control.lesson)
-            colours_[labelIndex(*control.lesson)] = fill;
+            colours_[labelIndex(*control.lesson)] = layout::fillColour(control.fill);
         if (control.kind == layout::Kind::Butterfly) {
             imageLeft_ = static_cast<float>(control.left);
             imageTop_ = static_cast<float>(control.top);
@@ -177,7 +296,8 @@ void BrowserSurface::flushMessage()
         return;
     messageDirty_ = false;
     const std::string_view caseName = spoken::caseWord(colours_[labelIndex(Label::lblMelding)]);
-    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName));
+    const std::string spoken = spokenSentence(message_);
+    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName), spoken.data(), length(spoken));
 }
 
 void BrowserSurface::setTimerInterval(int milliseconds)

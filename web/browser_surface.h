@@ -14,10 +14,15 @@
 
 namespace sommerfugl::web {
 
+// Draws the window's pictures into the page a step at a time, each step
+// short: the butterfly's four frames, then the room a part at a time.
+// Returns whether steps remain. All come before the surface is made.
+bool drawPictureStep(int step);
+
 class BrowserSurface final : public FormSurface {
 public:
-    // Builds the page's controls from the table of controls and draws the
-    // room and the four frames into it.
+    // Gives the page its words and its blocks and builds its controls from
+    // the table of controls (the pictures are drawn already).
     BrowserSurface();
 
     void setWindowTop(int twips) override;
@@ -35,8 +40,12 @@ public:
     // the next tick in milliseconds, or a negative value when none is due.
     void beginTick();
     double endTick();
-    // After Start: when the first tick is due (negative: none).
+    // After Start or a resume: when the next tick is due (negative: none).
     double nextDue() const;
+    // The learner holds the flight and lets it go on.
+    void pause() { schedule_.pause(now_); }
+    void resume() { schedule_.resume(now_); }
+    bool paused() const { return schedule_.paused(); }
     // The message box as the page speaks it: written once per event, so that
     // a screen reader hears a sentence and its case once.
     void flushMessage();

@@ -36,7 +36,15 @@ bool running() { return program != nullptr && !program->surface.ended(); }
 
 extern "C" {
 
-// The load event: builds the page and puts it into its starting state.
+// The start-up draws the pictures a step at a time, each in a task of its
+// own, so that no task of the start-up holds the page for long. Returns
+// whether steps remain.
+EMSCRIPTEN_KEEPALIVE int sommerfugl_draw(int step)
+{
+    return program == nullptr && sommerfugl::web::drawPictureStep(step) ? 1 : 0;
+}
+
+// Then the load event: builds the page and puts it into its starting state.
 // Returns when the first tick is due (milliseconds on the page's clock).
 EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
 {
@@ -79,6 +87,30 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_timer(double now)
     program->surface.flushMessage();
     return program->surface.endTick();
 }
+
+// The learner holds the flight: no tick comes until it goes on. Returns
+// whether it is held now (Pause on a flight that has ended holds nothing).
+EMSCRIPTEN_KEEPALIVE int sommerfugl_pause(double now)
+{
+    if (!running())
+        return 0;
+    program->surface.setNow(atTime(now));
+    program->surface.pause();
+    return program->surface.paused() ? 1 : 0;
+}
+
+// The flight goes on: returns when the next tick is due, after what was
+// left of its period when it was held (negative: none).
+EMSCRIPTEN_KEEPALIVE double sommerfugl_resume(double now)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->surface.resume();
+    return program->surface.nextDue();
+}
+
+EMSCRIPTEN_KEEPALIVE int sommerfugl_paused() { return running() && program->surface.paused() ? 1 : 0; }
 
 // For the page's tests and benchmarks: the deadline of the next tick, and
 // how many ticks have run since the last Start.

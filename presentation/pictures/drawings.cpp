@@ -284,19 +284,33 @@ void drawFolded(Canvas& c)
 
 } // namespace
 
+Canvas sceneGround() { return Canvas(600, 512, white); }
+
+void drawScenePart(Canvas& c, int part)
+{
+    switch (part) {
+    case 0: drawLandscape(c, room[leftPicture]); break;
+    case 1: drawScribbles(c, room[rightPicture]); break;
+    case 2: drawLamp(c); break;
+    case 3: drawTableAndThings(c); break;
+    case 4: drawChair(c); break;
+    case 5: {
+        for (Object wall : {ceiling, rightWall, leftWallUpper, leftWallLower, upperBar, lowerBar})
+            fill(c, room[wall], black);
+        c.line(casementHinge, casementEnd, 6, black);
+        const Box& e = room[casementEndBar];
+        c.line({e.x0 + 2.5, e.y0 + 2.5}, {e.x1 - 1.5, e.y1 - 1.5}, 5, black);
+        break;
+    }
+    default: break;
+    }
+}
+
 Canvas drawScene()
 {
-    Canvas c(600, 512, white);
-    drawLandscape(c, room[leftPicture]);
-    drawScribbles(c, room[rightPicture]);
-    drawLamp(c);
-    drawTableAndThings(c);
-    drawChair(c);
-    for (Object wall : {ceiling, rightWall, leftWallUpper, leftWallLower, upperBar, lowerBar})
-        fill(c, room[wall], black);
-    c.line(casementHinge, casementEnd, 6, black);
-    const Box& e = room[casementEndBar];
-    c.line({e.x0 + 2.5, e.y0 + 2.5}, {e.x1 - 1.5, e.y1 - 1.5}, 5, black);
+    Canvas c = sceneGround();
+    for (int part = 0; part < scenePartCount; ++part)
+        drawScenePart(c, part);
     return c;
 }
 

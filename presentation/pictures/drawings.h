@@ -9,6 +9,11 @@
 namespace sommerfugl::pictures {
 
 Canvas drawScene();
+// The room a part at a time, for a front end that must not hold its thread
+// for long: its white ground, then parts 0 to scenePartCount - 1 in order.
+inline constexpr int scenePartCount = 6;
+Canvas sceneGround();
+void drawScenePart(Canvas& c, int part);
 // 1: spread, facing right; 2: folded, right; 3: folded, left; 4: spread, left.
 Canvas drawFrame(int number);
 

@@ -6,13 +6,24 @@
 //   - lateness of 400 real-time ticks and drift at the end, beside a bare
 //     absolute-deadline setTimeout probe and a chained setTimeout in the same page.
 //   - main-thread time per tick in real time, rendering included (Chromium's counters).
-// Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400).
-import {readFileSync} from 'node:fs';
+//   - the start-up, at full speed and with the processor slowed 4 times (a
+//     low-end Chromebook): the main thread's long tasks (over 50 ms), the
+//     total blocking time and the first contentful paint, traced, beside a
+//     bare page that moves one canvas every 150 ms; and main-thread time per
+//     tick as a ratio to that bare page's per step, in the same run.
+// Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400),
+// STARTS (5, per page and speed), RATIO_SECONDS (15); START_UP_ONLY=1 measures the start-up and the ratio alone.
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
-import {FlightPage, launch, pageUrl, paths} from '../tests/support.mjs';
+import {FlightPage, launch, pageUrl, paths, started} from '../tests/support.mjs';
 
 const navigations = Number(process.env.NAVIGATIONS || 10);
 const realTicks = Number(process.env.REAL_TICKS || 400);
+const startCount = Number(process.env.STARTS || 5);
+const ratioSeconds = Number(process.env.RATIO_SECONDS || 15);
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
 function quantile(values, q) {
@@ -47,6 +58,78 @@ async function stopTracing(cdp) {
     return events.filter((e) => `${e.pid}:${e.tid}` === main && e.ph === 'X');
 }
 
+// Ends a trace and returns its events.
+async function traceEvents(cdp) {
+    const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.end');
+    const {stream} = await complete;
+    const chunks = [];
+    for (;;) {
+        const chunk = await cdp.send('IO.read', {handle: stream});
+        chunks.push(chunk.base64Encoded ? Buffer.from(chunk.data, 'base64').toString() : chunk.data);
+        if (chunk.eof) break;
+    }
+    await cdp.send('IO.close', {handle: stream});
+    const parsed = JSON.parse(chunks.join(''));
+    return parsed.traceEvents ?? parsed;
+}
+
+// A bare page beside the program: one canvas moved every 150 ms on absolute deadlines.
+const barePage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head><body>
+<canvas id="c" width="60" height="45" style="position:absolute;left:0;top:0"></canvas>
+<script>
+const canvas = document.getElementById('c');
+canvas.getContext('2d').fillRect(0, 0, 60, 45);
+window.steps = 0;
+const start = performance.now();
+const step = () => {
+    window.steps++;
+    canvas.style.left = (window.steps * 7 % 700) + 'px';
+    canvas.style.top = (window.steps * 3 % 400) + 'px';
+    setTimeout(step, Math.max(0, Math.ceil(start + (window.steps + 1) * 150 - performance.now())));
+};
+setTimeout(step, 150);
+</script></body></html>`;
+const bareStarted = () => window.steps > 0;
+
+// One start of a page, traced: its main thread's tasks from the navigation
+// until the page has started and ticked twice.
+async function startUp(browser, url, ready, rate) {
+    const page = await browser.newPage();
+    await page.setViewport({width: 1024, height: 768});
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+    await cdp.send('Tracing.start', {categories: traceCategories, transferMode: 'ReturnAsStream'});
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(ready, {polling: 20});
+    await new Promise((resolve) => setTimeout(resolve, 2 * 150 * rate));
+    const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
+    const events = await traceEvents(cdp);
+    await page.close();
+    // The renderer's main thread that parsed this page.
+    const parse = events.find((e) => e.name === 'ParseHTML' && e.args?.beginData?.url === url);
+    const onMain = events.filter((e) => e.pid === parse.pid && e.tid === parse.tid && e.ph === 'X');
+    const tasks = onMain.filter((e) => e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask')
+        .filter((task, i, all) => !all.some((outer) => outer !== task && outer.ts <= task.ts
+                                                       && outer.ts + outer.dur >= task.ts + task.dur
+                                                       && (outer.name === 'RunTask' || outer.name === 'ThreadControllerImpl::RunTask')));
+    // What the long tasks did: the biggest pieces inside each.
+    const long = tasks.filter((task) => task.dur > 50_000).map((task) => {
+        const inside = onMain.filter((e) => e !== task && e.ts >= task.ts && e.ts + e.dur <= task.ts + task.dur
+                                            && !/RunTask|Receive mojo|v8\.(run|callFunction)|EvaluateScript|ParseHTML|FunctionCall|TimerFire/.test(e.name));
+        const biggest = inside.sort((a, b) => b.dur - a.dur).slice(0, 2)
+            .map((e) => `${e.name} ${(e.dur / 1000).toFixed(0)}`).join(', ');
+        const parsing = onMain.some((e) => e.name === 'EvaluateScript' && e.ts >= task.ts && e.ts <= task.ts + task.dur);
+        return {ts: task.ts, ms: task.dur / 1000, what: `${parsing ? 'the script, ' : ''}${biggest}`};
+    });
+    const blocking = long.reduce((sum, task) => sum + task.ms - 50, 0);
+    // The browser's own navigation comes before the page is parsed; from the
+    // parse on, the tasks are the page's.
+    const parsed = tasks.find((task) => task.ts <= parse.ts && task.ts + task.dur >= parse.ts)?.ts ?? parse.ts;
+    const own = long.filter((task) => task.ts >= parsed);
+    return {long, blocking, paint, own, ownBlocking: own.reduce((sum, task) => sum + task.ms - 50, 0)};
+}
+
 // ---- Size.
 const bytes = readFileSync(paths.page);
 console.log(`page: ${paths.page}`);
@@ -54,6 +137,15 @@ console.log(`size: ${bytes.length} bytes, gzipped (level 9) ${gzipSync(bytes, {l
 
 const browser = await launch();
 try {
+    if (!process.env.START_UP_ONLY) await flightBenchmarks(browser);
+
+    // ---- The start-up, at full speed and slowed 4 times, beside the bare page.
+    await startUpBenchmarks(browser);
+} finally {
+    await browser.close();
+}
+
+async function flightBenchmarks(browser) {
     // ---- Navigation to the first painted frame, each time in a fresh tab.
     const paints = [];
     const starts = [];
@@ -158,6 +250,56 @@ try {
         line('chained setTimeout(150), per step', results.chained, results.chainedEnd);
         await page.close();
     }
-} finally {
-    await browser.close();
+}
+
+async function startUpBenchmarks(browser) {
+    const scratch = mkdtempSync(path.join(tmpdir(), 'sommerfugl-bench-'));
+    try {
+        const bareUrl = pathToFileURL(path.join(scratch, 'bare.html')).href;
+        writeFileSync(path.join(scratch, 'bare.html'), barePage);
+        console.log(`start-up, ${startCount} starts each, 1024 x 768: long tasks (over 50 ms) of the main thread from the `
+                    + 'navigation until two ticks have run, total blocking time (the sum of what each is over 50 ms), '
+                    + 'first contentful paint');
+        for (const rate of [1, 4]) {
+            for (const [name, url, ready] of [['the page', pageUrl, started], ['a bare page', bareUrl, bareStarted]]) {
+                const runs = [];
+                for (let i = 0; i < startCount; i++) runs.push(await startUp(browser, url, ready, rate));
+                const worst = [...runs].sort((a, b) => b.blocking - a.blocking)[0];
+                console.log(`  ${rate === 1 ? 'full speed' : `processor slowed ${rate}x`}, ${name}: `
+                            + `total blocking time median ${ms(median(runs.map((run) => run.blocking)), 0)}, `
+                            + `max ${ms(worst.blocking, 0)}; first contentful paint median `
+                            + `${ms(median(runs.map((run) => run.paint)), 0)}; long tasks per start median `
+                            + `${median(runs.map((run) => run.long.length))}; from the page's parse on: total blocking `
+                            + `time median ${ms(median(runs.map((run) => run.ownBlocking)), 0)}, long tasks median `
+                            + `${median(runs.map((run) => run.own.length))}, the longest `
+                            + `${ms(Math.max(0, ...runs.flatMap((run) => run.own.map((task) => task.ms))), 0)}`);
+                if (worst.long.length)
+                    console.log(`    the worst start's long tasks: ${worst.long.map((task) => `${task.ms.toFixed(0)} ms `
+                                + `(${task.what})`).join('; ')}`);
+            }
+        }
+
+        // ---- Main-thread time per tick, as a ratio to the bare page's per step.
+        const perStep = async (url, ready, count) => {
+            const page = await browser.newPage();
+            await page.setViewport({width: 1024, height: 768});
+            await page.goto(url, {waitUntil: 'load'});
+            await page.waitForFunction(ready, {polling: 20});
+            const cdp = await page.createCDPSession();
+            await cdp.send('Performance.enable');
+            const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+                .find((metric) => metric.name === 'TaskDuration').value;
+            const [time, steps] = [await taskTime(), await page.evaluate(count)];
+            await new Promise((resolve) => setTimeout(resolve, ratioSeconds * 1000));
+            const [timeAfter, stepsAfter] = [await taskTime(), await page.evaluate(count)];
+            await page.close();
+            return (timeAfter - time) * 1000 / (stepsAfter - steps);
+        };
+        const pageTick = await perStep(pageUrl, started, () => Module._sommerfugl_ticks());
+        const bareStep = await perStep(bareUrl, bareStarted, () => window.steps);
+        console.log(`main-thread time per tick over ${ratioSeconds} s of real time: the page ${ms(pageTick)}, `
+                    + `a bare page moving one canvas ${ms(bareStep)} per step: ratio ${(pageTick / bareStep).toFixed(2)}`);
+    } finally {
+        rmSync(scratch, {recursive: true, force: true});
+    }
 }

@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {
-    FlightPage, caseOfColour, chartLabels, launch, nativeTraceText, neutral, pageUrl, pixelEdge, traceRows,
+    FlightPage, announcementProblem, caseOfColour, chartLabels, launch, nativeTraceText, neutral, pageUrl, pixelEdge,
+    traceRows,
 } from './support.mjs';
 
 let browser;
@@ -47,8 +48,8 @@ function expectLook(look, row) {
     assert.equal(look.ticks, row.tick, 'ticks run');
     assert.equal(look.message, row.message, 'message');
     assert.equal(look.messageColour, row.messageColour, 'message colour');
-    assert.equal(look.spokenCase, row.message && caseOfColour[row.messageColour] ?
-        ` (${caseOfColour[row.messageColour]})` : '', 'case spoken with the message');
+    assert.equal(announcementProblem(look.announcement, row.message, caseOfColour[row.messageColour]), null,
+                 'the message as a screen reader hears it');
     const lit = Object.fromEntries(Object.entries(look.colours).filter(([, colour]) => colour !== neutral));
     assert.deepEqual(lit, row.lit, 'lit labels');
     assert.deepEqual({left: look.left, top: look.top, frame: look.frame, visible: look.visible},
@@ -131,12 +132,22 @@ test('a screen reader hears each sentence with its case, once', async () => {
     // Each change of the live region that a screen reader would speak.
     await flight.page.evaluate(() => {
         window.regionChanges = [];
-        const region = document.getElementById('lblMelding');
+        const region = document.querySelector('#lblMelding [role="status"]');
         new MutationObserver(() => window.regionChanges.push(region.textContent))
             .observe(region, {childList: true, subtree: true, characterData: true});
     });
     const zone = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
+    // Empty, the message box is named by what it is; with a sentence, the
+    // sentence in its live region is all it says.
+    const names = async () => {
+        const {nodes} = await flight.cdp.send('Accessibility.getFullAXTree');
+        const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
+        const box = nodes.find((node) => node.childIds?.includes(status[0]?.nodeId));
+        return {box: [box?.role?.value, box?.name?.value ?? ''], status: status.map((node) => node.name?.value ?? '')};
+    };
+    assert.deepEqual(await names(), {box: ['group', 'Melding'], status: ['']});
     await flight.runTo(zone);
+    assert.deepEqual(await names(), {box: ['group', ''], status: ['']});
 
     const {nodes} = await flight.cdp.send('Accessibility.getFullAXTree');
     const byId = new Map(nodes.map((node) => [node.nodeId, node]));
@@ -148,29 +159,59 @@ test('a screen reader hears each sentence with its case, once', async () => {
     const textUnder = (node) => textsUnder(node).join(' ').replace(/\s+/g, ' ').trim();
     const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
     assert.equal(status.length, 1, 'one status region');
-    assert.equal(textUnder(status[0]), `${zone.message} (Akkusativ)`);
+    assert.equal(announcementProblem(textUnder(status[0]), zone.message, 'Akkusativ'), null);
+    // The sentence on screen is not read besides the live region.
+    assert.equal(nodes.filter((node) => !node.ignored && node.role?.value === 'StaticText' &&
+                              node.name?.value === zone.message).length, 0);
+    // The buttons say what they do, as on the desktop.
     const buttons = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
-        .map((node) => node.name.value);
-    assert.deepEqual(buttons, ['Start', 'Slutt']);
-    // Each article says its gender and case, as on the desktop.
-    const named = new Set(nodes.filter((node) => !node.ignored).map((node) => node.name?.value));
-    for (const name of ['der, maskulin, Nominativ', 'den, maskulin, Akkusativ', 'den -n, Plural, Dativ'])
-        assert.ok(named.has(name), `an article named "${name}"`);
+        .map((node) => [node.name.value, node.description?.value ?? '']);
+    assert.deepEqual(buttons, [
+        ['Start', 'Starter flyturen på nytt fra begynnelsen.'], ['Slutt', 'Avslutter programmet.'],
+        ['Pause', 'Holder flyturen an, eller lar den fortsette.'], ['Les opp', 'Leser hver ny setning høyt på tysk.'],
+    ]);
+    // The pictures: the room and the one butterfly, each named once; its frames are not there for a screen reader.
+    assert.deepEqual(nodes.filter((node) => node.role?.value === 'image' && !node.ignored).map((node) => node.name.value),
+                     ['Et rom med vindu, to bilder, lampe, bord, bok, ball, vase og stol', 'Sommerfugl']);
+    assert.deepEqual(nodes.filter((node) => node.role?.value === 'heading' && !node.ignored)
+        .map((node) => [node.name.value, node.properties.find((p) => p.name === 'level')?.value.value]),
+                     [['Vekselspreposisjonene', 1]]);
+    assert.equal(nodes.filter((node) => node.role?.value === 'main' && !node.ignored).length, 1);
+    // The articles are a table: a screen reader's table navigation gives each one's case (its row) and gender (its column).
+    const childrenOf = (node) => (node.childIds ?? []).map((id) => byId.get(id)).filter((child) => child && !child.ignored);
+    const table = nodes.find((node) => node.role?.value === 'table' && !node.ignored);
+    assert.equal(table?.name?.value, 'Artikler');
+    const grid = childrenOf(table).filter((node) => node.role.value === 'row').map((row) => childrenOf(row).map((cell) => [
+        cell.role.value, textUnder(cell)]));
+    assert.deepEqual(grid, [
+        [['cell', ''], ...['maskulin', 'feminin', 'neutrum', 'Plural'].map((gender) => ['columnheader', gender])],
+        [['rowheader', 'Nominativ'], ['cell', 'der'], ['cell', 'die'], ['cell', 'das'], ['cell', 'die']],
+        [['rowheader', 'Akkusativ'], ['cell', 'den'], ['cell', 'die'], ['cell', 'das'], ['cell', 'die']],
+        [['rowheader', 'Dativ'], ['cell', 'dem'], ['cell', 'der'], ['cell', 'dem'], ['cell', 'den -n']],
+    ]);
+    // The prepositions and the nouns are named lists; a lit one says its case after its word.
+    const lists = nodes.filter((node) => node.role?.value === 'list' && !node.ignored)
+        .map((list) => [list.name?.value, childrenOf(list).map(textUnder)]);
+    assert.deepEqual(lists, [
+        ['Preposisjoner', ['AN', 'AUF', 'HINTER', 'IN , Akkusativ', 'NEBEN', 'ÜBER', 'UNTER', 'VOR', 'ZWISCHEN']],
+        ['Substantiver', ['Ball', 'Decke', 'Buch', 'Bilder', 'Stuhl', 'Vase', 'Fenster', 'Tisch', 'Wand',
+                          'Zimmer , Akkusativ']],
+    ]);
     assert.deepEqual(await flight.page.evaluate(() => [
         document.documentElement.lang, document.querySelector('#lblMelding [lang]').lang,
         document.getElementById('lblTisch').lang, document.getElementById('lblDativ').lang,
     ]), ['nb', 'de', 'de', '']);
-
     // Over the whole flight the region changed exactly when the message or its case did.
     await flight.runTo(rows[1600]);
     const expected = [];
     for (let tick = 1; tick <= 1600; tick++) {
         const [was, is] = [rows[tick - 1], rows[tick]];
         if (was.message !== is.message || was.messageColour !== is.messageColour)
-            expected.push(is.message && caseOfColour[is.messageColour] ?
-                `${is.message} (${caseOfColour[is.messageColour]})` : is.message);
+            expected.push([is.message, caseOfColour[is.messageColour]]);
     }
-    assert.deepEqual(await flight.page.evaluate(() => window.regionChanges), expected);
+    const changes = await flight.page.evaluate(() => window.regionChanges);
+    assert.equal(changes.length, expected.length, JSON.stringify(changes));
+    changes.forEach((change, i) => assert.equal(announcementProblem(change, ...expected[i]), null, `change ${i}`));
     await flight.page.close();
 });
 
@@ -184,7 +225,7 @@ test('Start in the middle of a zone starts the flight again', async () => {
     assert.equal(look.message, '');
     assert.equal(look.messageColour, neutral);
     assert.deepEqual(Object.values(look.colours), [...Array(chartLabels.length)].map(() => neutral));
-    assert.deepEqual([look.left, look.top], [pixelEdge(0), pixelEdge(4500)]);
+    assert.deepEqual([look.left, look.top], [pixelEdge(rows[0].left), pixelEdge(rows[0].top)]);
     // The flight runs again from its start on the schedule of its start;
     // until the cruise its path does not depend on chance.
     const restartedAt = await flight.now();
@@ -216,29 +257,45 @@ test('after five seconds frozen in a hidden tab, one tick and then the normal pa
     await flight.advance(20);
     const thawed = await state();
     assert.equal(thawed.ticks, 41, 'one tick for all the missed ones');
-    assert.ok(thawed.due > thawed.now + 100 && thawed.due <= thawed.now + 150, JSON.stringify(thawed));
+    assert.ok(thawed.due > thawed.now + 100 && thawed.due <= thawed.now + rows[0].interval, JSON.stringify(thawed));
     await flight.advance(thawed.due - thawed.now + 10);
     assert.equal((await state()).ticks, 42);
     await flight.page.close();
 });
 
-test('the keyboard reaches both buttons; Enter starts again, Space ends', async () => {
+test('Start has the focus from the start; the keyboard reaches every button', async () => {
     const flight = await FlightPage.open(browser);
-    await flight.runTo(rows[40]);
     const focus = () => flight.page.evaluate(() => {
         const element = document.activeElement;
         return {id: element.id, focusVisible: element.matches(':focus-visible'),
                 outline: getComputedStyle(element).outlineStyle};
     });
-    await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdStart', focusVisible: true, outline: 'solid'});
+    await flight.runTo(rows[40]);
     await flight.page.keyboard.press('Enter');
     assert.equal((await flight.look()).ticks, 0);
     assert.equal((await flight.look()).message, '');
     await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdAvslutt', focusVisible: true, outline: 'solid'});
+    await flight.page.keyboard.press('Tab');
+    assert.deepEqual(await focus(), {id: 'cmdPause', focusVisible: true, outline: 'solid'});
     await flight.page.keyboard.press('Space');
-    assert.equal(await flight.page.evaluate(() => document.body.innerText.trim()), 'Programmet er avsluttet.');
+    assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 1);
+    await flight.page.keyboard.press('Space');
+    assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 0);
+    await flight.page.keyboard.press('Tab');
+    assert.deepEqual(await focus(), {id: 'cmdLesOpp', focusVisible: true, outline: 'solid'});
+    await flight.page.keyboard.down('Shift');
+    await flight.page.keyboard.press('Tab');
+    await flight.page.keyboard.up('Shift');
+    assert.deepEqual(await focus(), {id: 'cmdPause', focusVisible: true, outline: 'solid'});
+    await flight.page.keyboard.down('Shift');
+    await flight.page.keyboard.press('Tab');
+    await flight.page.keyboard.up('Shift');
+    assert.deepEqual(await focus(), {id: 'cmdAvslutt', focusVisible: true, outline: 'solid'});
+    await flight.page.keyboard.press('Space');
+    assert.equal(await flight.page.evaluate(() => document.getElementById('avsluttet')?.textContent),
+                 'Programmet er avsluttet.');
     await flight.page.close();
 });
 
@@ -249,14 +306,17 @@ test('Slutt ends the program for good; where the window stays open, one line say
     await flight.runTo(rows[60]);
     await flight.click('cmdAvslutt');
     const ended = () => flight.page.evaluate(() => ({
-        text: document.body.innerText.trim(),
-        elements: document.body.querySelectorAll('*').length,
+        shown: [...document.querySelectorAll('main > *')].map((element) => [element.localName, element.textContent]),
         focused: document.activeElement.id,
         due: Module._sommerfugl_due(),
         ticks: Module._sommerfugl_ticks(),
     }));
     const first = await ended();
-    assert.deepEqual(first, {text: 'Programmet er avsluttet.', elements: 1, focused: 'avsluttet', due: -1, ticks: 60});
+    // The page keeps its main landmark and its heading, seen or not.
+    assert.deepEqual(first, {
+        shown: [['h1', 'Vekselspreposisjonene'], ['p', 'Programmet er avsluttet.']],
+        focused: 'avsluttet', due: -1, ticks: 60,
+    });
     await flight.advance(5000);
     assert.deepEqual(await ended(), first, 'nothing runs any more');
     assert.equal(flight.page.isClosed(), false);
@@ -280,25 +340,140 @@ test('Slutt closes a window that a page opened', async () => {
     await opener.close();
 });
 
-test('where more contrast is asked for, lit labels carry a frame as well as a colour', async () => {
+// Seen in greys, or by an eye that does not tell the dative's green from
+// the neutral yellow, a lit label still stands out, and its case with it.
+test('lit labels carry a frame as well as a colour: solid for the dative, dashed for the accusative', async () => {
     const flight = await FlightPage.open(browser);
-    const outlines = () => flight.page.evaluate(() => Object.fromEntries(
+    const frames = () => flight.page.evaluate(() => Object.fromEntries(
         ['lblMelding', 'lblIn', 'lblZimmer', 'lblAuf', 'lblTisch', 'lblAkkusativ', 'lblDativ', 'lblMN']
-            .map((id) => [id, getComputedStyle(document.getElementById(id)).outlineStyle])));
+            .map((id) => {
+                const style = getComputedStyle(document.getElementById(id));
+                return [id, style.outlineStyle === 'none' ? 'none'
+                    : `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`];
+            })));
     const akkusativ = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
     const dativ = rows[firstRow((row) => row.message.startsWith('Auf dem Tisch')).tick + 10];
+    const clear = firstRow((row) => row.message === '', dativ.tick);
+    const [dashed, solid] = ['dashed 2px rgb(0, 0, 0)', 'solid 2px rgb(0, 0, 0)'];
     await flight.runTo(akkusativ);
-    // The default look is the desktop's: colour alone.
-    assert.ok(Object.values(await outlines()).every((style) => style === 'none'));
+    const expected = {
+        lblMelding: dashed, lblIn: dashed, lblZimmer: dashed, lblAuf: 'none', lblTisch: 'none',
+        lblAkkusativ: dashed, lblDativ: solid, lblMN: 'none',
+    };
+    assert.deepEqual(await frames(), expected);
+    // The same where more contrast is asked for.
     await flight.cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-contrast', value: 'more'}]});
-    assert.deepEqual(await outlines(), {
-        lblMelding: 'dashed', lblIn: 'dashed', lblZimmer: 'dashed', lblAuf: 'none', lblTisch: 'none',
-        lblAkkusativ: 'dashed', lblDativ: 'solid', lblMN: 'none',
-    });
+    assert.deepEqual(await frames(), expected);
     await flight.runTo(dativ);
-    assert.deepEqual(await outlines(), {
-        lblMelding: 'solid', lblIn: 'none', lblZimmer: 'none', lblAuf: 'solid', lblTisch: 'solid',
-        lblAkkusativ: 'dashed', lblDativ: 'solid', lblMN: 'none',
+    assert.deepEqual(await frames(), {
+        lblMelding: solid, lblIn: 'none', lblZimmer: 'none', lblAuf: solid, lblTisch: solid,
+        lblAkkusativ: dashed, lblDativ: solid, lblMN: 'none',
     });
+    // Between two sentences the message box and the chart are plain again.
+    await flight.runTo(clear);
+    const between = await frames();
+    assert.deepEqual([between.lblMelding, between.lblAuf, between.lblTisch], ['none', 'none', 'none']);
+    await flight.page.close();
+});
+
+// ---- Pause and Fortsett.
+
+const held = (flight) => flight.page.evaluate(() => ({
+    paused: Module._sommerfugl_paused(), ticks: Module._sommerfugl_ticks(),
+    caption: document.getElementById('cmdPause').textContent,
+    heard: document.getElementById('kunngjoring').textContent,
+    left: performance.now(), due: Module._sommerfugl_due(),
+}));
+
+// Holds the flight for the given time and lets it go on; the flight's time
+// zero moves on by as long as it was held.
+async function hold(flight, milliseconds, {press = () => flight.page.keyboard.press('p')} = {}) {
+    const since = await flight.now();
+    await press();
+    const during = await held(flight);
+    assert.deepEqual([during.paused, during.caption, during.heard], [1, 'Fortsett', 'Pause']);
+    await flight.advance(milliseconds);
+    assert.equal((await held(flight)).ticks, during.ticks, 'no tick while held');
+    await press();
+    const after = await held(flight);
+    assert.deepEqual([after.paused, after.caption, after.heard], [0, 'Pause', 'Fortsetter']);
+    flight.zero += after.left - since;
+    return after;
+}
+
+test('Pause holds the flight; Fortsett goes on with no tick lost, doubled or bunched', async (t) => {
+    const flight = await FlightPage.open(browser);
+    await t.test('the key P and the button, in the cruise', async () => {
+        await flight.runTo(rows[40]); // halfway between two ticks
+        const after = await hold(flight, 5000);
+        // What was left of the period when it was held comes first, then the normal pace.
+        assert.ok(Math.abs(after.due - after.left - 75) < 1, JSON.stringify(after));
+        await flight.advance(73);
+        assert.equal(await flight.ticks(), 40);
+        await flight.advance(4);
+        assert.equal(await flight.ticks(), 41);
+        await flight.advance(145); // 2 ms before the next
+        assert.equal(await flight.ticks(), 41);
+        await flight.advance(4);
+        assert.equal(await flight.ticks(), 42);
+        await hold(flight, 2000, {press: () => flight.click('cmdPause')});
+        await flight.runTo(rows[120]);
+        expectLook(await flight.look(), rows[120]);
+    });
+    await t.test('on the table, at the landing\'s slower pace', async () => {
+        const landing = firstRow((row) => row.interval === 600);
+        await flight.runTo(rows[landing.tick + 1]);
+        const after = await hold(flight, 3000);
+        assert.ok(Math.abs(after.due - after.left - 525) < 1, JSON.stringify(after));
+        await flight.runTo(rows[landing.tick + 3]);
+        expectLook(await flight.look(), rows[landing.tick + 3]);
+        const paced = await held(flight);
+        assert.ok(Math.abs(paced.due - paced.left - 525) < 1, `still 600 ms apart: ${JSON.stringify(paced)}`);
+    });
+    await flight.page.close();
+});
+
+test('Start while the flight is held starts it again, flying', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.runTo(rows[30]);
+    await flight.page.keyboard.press('p');
+    await flight.advance(1000);
+    await flight.click('cmdStart');
+    const started = await held(flight);
+    assert.deepEqual([started.paused, started.ticks, started.caption], [0, 0, 'Pause']);
+    await flight.restarted();
+    await flight.runTo(rows[3]);
+    expectLook(await flight.look(), rows[3]);
+    await flight.page.close();
+});
+
+// A key of one letter could be pressed by chance, or by speech meant for
+// something else: P acts only while the focus is in the window.
+test('P does nothing while the focus is outside the window', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.runTo(rows[10]);
+    await flight.page.evaluate(() => document.activeElement.blur());
+    await flight.page.keyboard.press('p');
+    assert.equal((await held(flight)).paused, 0);
+    await flight.page.mouse.click(300, 200); // in the room
+    await flight.page.keyboard.press('P');
+    assert.equal((await held(flight)).paused, 1);
+    await flight.page.close();
+});
+
+// A screen reader hears of a change to the document's tree; the wing beat
+// changes only the picture's pixels, its place and its size.
+test('the butterfly\'s frames change no element a screen reader follows', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.runTo(rows[2]); // the butterfly is on show
+    await flight.page.evaluate(() => {
+        window.roomChanges = [];
+        new MutationObserver((records) => window.roomChanges.push(...records.map((record) =>
+            (record.type === 'attributes' ? `${record.target.id} ${record.attributeName}` : `${record.target.id} ${record.type}`))))
+            .observe(document.getElementById('block-room'), {attributes: true, childList: true, subtree: true, characterData: true});
+    });
+    await flight.runTo(rows[100]);
+    const changes = new Set(await flight.page.evaluate(() => window.roomChanges));
+    assert.deepEqual([...changes].sort(), ['imgFly height', 'imgFly style', 'imgFly width']);
     await flight.page.close();
 });

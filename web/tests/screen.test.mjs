@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window on screens of every size: it fits without scroll bars and
-// keeps its proportions, its pictures stay crisp, and its room is the
-// desktop window's picture pixel for pixel.
+// The window on screens of every size: where it fits it shows whole, in
+// proportion, its pictures crisp and its room the desktop window's picture
+// pixel for pixel; on every screen its text is large enough, nothing
+// scrolls sideways, the butterfly and the sentence share the screen, the
+// buttons take a finger, and axe-core finds nothing.
 import assert from 'node:assert/strict';
 import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
+import {
+    applyTextSpacingOnOpen, checks, measure, runAxe, screenName, screens as screenList, textSpacingFaults, zoomGrowth,
+} from './screen_checks.mjs';
 import {FlightPage, comparePictures, launch, nativeTraceText, paths, traceRows, windowPicture} from './support.mjs';
 
 // Screenshots to look at, beside the page.
@@ -32,28 +37,36 @@ async function roomShot(flight, {x = 0, y = 0, scale = 1} = {}) {
     return flight.page.screenshot({clip: {x, y, width: 600 * scale, height: 506 * scale}});
 }
 
-test('the window fits the screen, whole and in proportion, without scrolling', async (t) => {
-    for (const [width, height] of [[1920, 1080], [1024, 768], [844, 390]]) {
+// Where the window stands on the page, and its scale.
+const windowBox = (flight) => flight.page.evaluate(() => {
+    const box = document.getElementById('window').getBoundingClientRect();
+    return {x: box.left, y: box.top, right: box.right, bottom: box.bottom, scale: box.width / 792};
+});
+
+test('where it fits, the whole window shows in proportion, without scrolling, Pause and Les opp under it', async (t) => {
+    for (const [width, height] of [[1920, 1080], [1280, 800], [1024, 768], [800, 560]]) {
         await t.test(`${width} x ${height}`, async () => {
             const flight = await FlightPage.open(browser, {width, height});
             await flight.runTo(cruising());
             const shown = await flight.page.evaluate(() => {
-                const box = document.getElementById('frmSommerfugl').getBoundingClientRect();
                 const root = document.documentElement;
-                return {
-                    scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
-                    left: box.left, top: box.top, right: box.right, bottom: box.bottom,
-                };
+                const bar = ['cmdPause', 'cmdLesOpp'].map((id) => document.getElementById(id).getBoundingClientRect());
+                return {scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
+                        pauseTop: Math.min(...bar.map((r) => r.top)), pauseBottom: Math.max(...bar.map((r) => r.bottom)),
+                        barLeft: Math.min(...bar.map((r) => r.left)), barRight: Math.max(...bar.map((r) => r.right))};
             });
-            await flight.page.screenshot({path: path.join(screens, `${width}x${height}.png`)});
+            const box = await windowBox(flight);
+            await flight.page.screenshot({path: path.join(screens, `whole-${width}x${height}.png`)});
             assert.ok(shown.scrollWidth <= width && shown.scrollHeight <= height, JSON.stringify(shown));
-            assert.ok(shown.left >= 0 && shown.top >= 0 && shown.right <= width && shown.bottom <= height,
-                      JSON.stringify(shown));
-            const [w, h] = [shown.right - shown.left, shown.bottom - shown.top];
+            assert.ok(box.x >= 0 && box.y >= 0 && box.right <= width && shown.pauseBottom <= height,
+                      JSON.stringify({box, shown}));
+            assert.ok(shown.pauseTop >= box.bottom - 0.01 && shown.barLeft >= box.x - 0.01 && shown.barRight <= box.right + 0.01,
+                      'Pause and Les opp stand under the window');
+            const [w, h] = [box.right - box.x, box.bottom - box.y];
             assert.ok(Math.abs(w / h - 792 / 506) < 0.005, `proportions ${w} x ${h}`);
             // As large as the screen allows, or at most a sixth smaller for
             // whole device pixels per picture pixel.
-            assert.ok(Math.max(w / width, h / height) >= 5 / 6 - 0.001, `size ${w} x ${h}`);
+            assert.ok(Math.max(w / width, (shown.pauseBottom - box.y) / height) >= 5 / 6 - 0.001, `size ${w} x ${h}`);
             await flight.page.close();
         });
     }
@@ -61,17 +74,14 @@ test('the window fits the screen, whole and in proportion, without scrolling', a
 
 test('on a large screen every picture pixel is a whole block of screen pixels', async () => {
     const row = cruising();
-    const small = await FlightPage.open(browser, {width: 792, height: 506});
+    const small = await FlightPage.open(browser);
     await small.runTo(row);
-    const original = await roomShot(small);
+    const original = await roomShot(small, await windowBox(small));
     await small.page.close();
 
     const large = await FlightPage.open(browser, {width: 1920, height: 1080});
     await large.runTo(row);
-    const at = await large.page.evaluate(() => {
-        const box = document.getElementById('frmSommerfugl').getBoundingClientRect();
-        return {x: box.left, y: box.top, scale: box.width / 792};
-    });
+    const at = await windowBox(large);
     assert.equal(at.scale, 2);
     const magnified = await roomShot(large, at);
     await large.page.close();
@@ -83,9 +93,11 @@ test('the room is the desktop window\'s picture, pixel for pixel', async (t) => 
     const landing = rows.find((row) => row.interval === 600);
     for (const [name, row] of [['cruising', cruising()], ['on the table', landing], ['just started', rows[1]]]) {
         await t.test(`${name} (tick ${row.tick})`, async () => {
-            const flight = await FlightPage.open(browser, {width: 792, height: 506});
+            const flight = await FlightPage.open(browser);
             await flight.runTo(row);
-            const page = await roomShot(flight);
+            const at = await windowBox(flight);
+            assert.equal(at.scale, 1);
+            const page = await roomShot(flight, at);
             await flight.page.close();
             const desktop = windowPicture(row.tick, path.join(scratch, `window-${row.tick}.png`));
             writeFileSync(path.join(screens, `room-${row.tick}.png`), page);
@@ -93,4 +105,127 @@ test('the room is the desktop window\'s picture, pixel for pixel', async (t) => 
             assert.deepEqual(result, {differing: 0, firstDifference: null});
         });
     }
+});
+
+// ---- Every screen a learner may have: phones both ways, the narrowest
+// width, a tablet, a desktop and a laptop, and the laptop at 200 % zoom.
+
+test('on every screen the text is large enough, nothing scrolls sideways, the butterfly and the sentence share the screen, and the buttons take a finger', async (t) => {
+    const measured = new Map();
+    for (const screen of screenList) {
+        await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
+            const flight = await FlightPage.open(browser, screen);
+            await flight.runTo(cruising());
+            const m = await measure(flight.page);
+            measured.set(screen.name, m);
+            await flight.page.screenshot({path: path.join(screens, `${screenName(screen)}.png`)});
+            assert.equal(m.coarse, screen.touch, 'a touch screen has a coarse pointer');
+            const faults = Object.entries(checks).map(([name, check]) => [name, check(m, screen)])
+                .filter(([, fault]) => fault);
+            assert.deepEqual(faults, [], JSON.stringify({smallest: m.smallest, targets: m.targets}));
+            console.log(`# ${screenName(screen)}: smallest text ${m.smallest.size.toFixed(1)} px (${m.smallest.id}), ` +
+                        `buttons ${Object.values(m.targets).map((b) => `${b.width.toFixed(0)}x${b.height.toFixed(0)}`).join(' ')}, ` +
+                        `page ${m.scrollWidth}x${m.scrollHeight}`);
+            await flight.page.close();
+        });
+    }
+    for (const screen of screenList.filter((s) => s.zoomOf)) {
+        await t.test(`zoom enlarges: ${screen.name}`, () => {
+            const growth = zoomGrowth(measured.get(screen.name), measured.get(screen.zoomOf));
+            console.log(`# ${screen.name}: text ${growth.toFixed(2)} times as large on the screen`);
+            assert.ok(growth >= 1.8, `text only ${growth.toFixed(2)} times as large`);
+        });
+    }
+});
+
+// The page lays itself out again when the browser tells it of a change of
+// size or of pixel ratio, which it does in its own time.
+async function laidOutFor(flight, {width, ratio}) {
+    for (let turn = 0; turn < 50; turn++) {
+        const laidOut = await flight.page.evaluate(() => [page.layout().screen.width, page.layout().screen.ratio]);
+        if (laidOut[0] === width && laidOut[1] === ratio) return;
+        await flight.advance(20);
+    }
+    throw new Error(`the page was not laid out again for ${width} px at ${ratio}x`);
+}
+
+// A change of size (a phone turned, a window narrowed, zoom) lays the page out again.
+test('turning the phone lays the page out again', async () => {
+    const [portrait, landscape] = [screenList[0], screenList[2]];
+    const flight = await FlightPage.open(browser, portrait);
+    await flight.runTo(cruising());
+    const mode = () => flight.page.evaluate(() => page.layout().mode);
+    assert.equal(await mode(), 'above');
+    await flight.page.setViewport({width: landscape.width, height: landscape.height, deviceScaleFactor: 3,
+                                   isMobile: true, hasTouch: true});
+    await laidOutFor(flight, landscape);
+    assert.equal(await mode(), 'beside');
+    const m = await measure(flight.page);
+    assert.deepEqual(Object.entries(checks).map(([, check]) => check(m, landscape)).filter(Boolean), []);
+    await flight.page.close();
+});
+
+// Zoom in the browser on a laptop and on a large screen: the text grows
+// with the zoom, as on any page, while the butterfly and the sentence stay
+// in view and nothing scrolls sideways.
+test('browser zoom enlarges the text as far as it zooms', async (t) => {
+    for (const screen of screenList.filter((s) => s.name === 'laptop' || s.name === 'desktop')) {
+        await t.test(screenName(screen), async () => {
+            const flight = await FlightPage.open(browser, screen);
+            await flight.runTo(cruising());
+            const unzoomed = await measure(flight.page);
+            for (const zoom of [1.25, 1.5, 2]) {
+                const zoomed = {...screen, width: Math.round(screen.width / zoom), height: Math.round(screen.height / zoom),
+                                ratio: zoom};
+                await flight.page.setViewport({width: zoomed.width, height: zoomed.height, deviceScaleFactor: zoom});
+                await laidOutFor(flight, zoomed);
+                const m = await measure(flight.page);
+                const growth = zoomGrowth(m, unzoomed);
+                console.log(`# ${screenName(screen)} at ${zoom * 100} %: text ${growth.toFixed(2)} times as large`);
+                assert.ok(growth >= 0.9 * zoom, `at ${zoom * 100} % the text is only ${growth.toFixed(2)} times as large`);
+                assert.deepEqual(Object.entries(checks).map(([, check]) => check(m, zoomed)).filter(Boolean), []);
+            }
+            await flight.page.close();
+        });
+    }
+});
+
+// The longest sentence on show, with the reader's own spacing.
+test('with a reader\'s own text spacing no word is cut off or runs into another', async (t) => {
+    const longest = rows.reduce((a, b) => (b.message.length > a.message.length ? b : a));
+    for (const screen of screenList.filter((s) => ['phone, portrait', 'narrowest phone', 'laptop', 'tablet'].includes(s.name))) {
+        await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
+            // The reader's style is there when the page opens.
+            const flight = await FlightPage.open(browser, {...screen, before: applyTextSpacingOnOpen});
+            await flight.runTo(rows[longest.tick + 1]);
+            assert.deepEqual(await textSpacingFaults(flight.page), []);
+            await flight.page.close();
+        });
+    }
+});
+
+// ---- axe-core on every screen and after Slutt.
+
+test('axe-core finds nothing on any screen, nor after Slutt', async (t) => {
+    const articleCells = /^#lbl[MFNP][NAD]$/;
+    for (const screen of screenList) {
+        await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
+            const flight = await FlightPage.open(browser, screen);
+            await flight.runTo(cruising());
+            const results = await runAxe(flight.page, {wait: (ms) => flight.advance(ms)});
+            assert.deepEqual(results.violations, []);
+            const onArticles = results.incomplete.filter((rule) => rule.targets.some((target) => articleCells.test(target)));
+            assert.deepEqual(onArticles, [], 'nothing left for review on the articles');
+            if (results.incomplete.length) console.log(`# ${screenName(screen)} needs review: ${JSON.stringify(results.incomplete)}`);
+            await flight.page.close();
+        });
+    }
+    await t.test('after Slutt', async () => {
+        const flight = await FlightPage.open(browser);
+        await flight.runTo(cruising());
+        await flight.click('cmdAvslutt');
+        const results = await runAxe(flight.page, {wait: (ms) => flight.advance(ms)});
+        assert.deepEqual(results.violations, []);
+        await flight.page.close();
+    });
 });

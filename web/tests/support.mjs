@@ -43,6 +43,13 @@ export function nativeTraceText(ticks) {
     return execFileSync(requireFile(paths.nativeTrace), [String(ticks)], {maxBuffer: 1 << 30});
 }
 
+// The flight as Start leaves it (place and pace), from the desktop's trace.
+let startRow;
+export function flightStart() {
+    startRow ??= traceRows(nativeTraceText(0))[0];
+    return startRow;
+}
+
 export function traceRows(text) {
     const [header, ...lines] = text.toString('utf8').trimEnd().split('\n');
     const names = header.split('\t');
@@ -65,6 +72,21 @@ export function pixelEdge(twips) {
 }
 
 export const neutral = 'C0FFFF';
+
+// What the message's live region says for a message and the case it is
+// spoken with: the sentence as it is said, then its case; a no-break space,
+// which a screen reader says nothing for, while the message is empty.
+// A sentence with the contraction notation is said without it; any other as it is shown.
+const notation = /\(\s?\p{L}+\)/u; // "In( da)s": the letters the contraction stands for
+export function announcementProblem(announcement, message, caseName) {
+    if (!message) return announcement === '\u00a0' ? null : `the empty message says ${JSON.stringify(announcement)}`;
+    const suffix = caseName ? ` (${caseName})` : '';
+    if (!announcement.endsWith(suffix)) return `${JSON.stringify(announcement)} does not end with its case${suffix}`;
+    const said = announcement.slice(0, announcement.length - suffix.length);
+    if (!notation.test(message))
+        return said === message ? null : `${JSON.stringify(message)} is said as ${JSON.stringify(said)}`;
+    return /[()]/.test(said) || said === message ? `${JSON.stringify(message)} is said with its notation` : null;
+}
 export const caseOfColour = {C0FFC0: 'Dativ', C0C0FF: 'Akkusativ'};
 
 // The 23 chart labels that light up.
@@ -75,23 +97,35 @@ export const chartLabels = [
     'lblBilder',
 ];
 
+// In the page: whether the program has started (the window is no longer busy).
+export const started = () => document.getElementById('frmSommerfugl')?.getAttribute('aria-busy') === null;
+
 // ---- A page on Chromium's virtual time, which stands still until a test
 // lets it run: minutes of flight take seconds, and each tick comes exactly
 // at its deadline.
 
 export class FlightPage {
-    static async open(browser, {width = 792, height = 506, before} = {}) {
+    // The default screen shows the whole window at its own size, with Pause
+    // and Les opp under it; ratio is the device pixel ratio, touch a phone's
+    // or tablet's touch screen.
+    static async open(browser, {width = 800, height = 560, ratio = 1, touch = false, before} = {}) {
         const page = await browser.newPage();
-        await page.setViewport({width, height, deviceScaleFactor: 1});
+        await page.setViewport({width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch});
         const cdp = await page.createCDPSession();
         const flight = new FlightPage(page, cdp);
         if (before) await before(page);
-        // Loading needs a little virtual time; the program starts
-        // synchronously in it, and the clock then stands still.
+        // Loading needs a little virtual time; the program starts in short
+        // tasks, its WebAssembly compiled in the background, and virtual
+        // time may run ahead of that: it is let run in slices until the page
+        // says it has started. The clock then stands still.
         await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
         const loaded = page.goto(pageUrl, {waitUntil: 'load'});
         await flight.advance(10);
         await loaded;
+        for (let slice = 0; !(await page.evaluate(started)); slice++) {
+            if (slice >= 500) throw new Error('the page did not start');
+            await flight.advance(1);
+        }
         await flight.restarted();
         return flight;
     }
@@ -105,7 +139,7 @@ export class FlightPage {
     async restarted() {
         const due = await this.page.evaluate(() => Module._sommerfugl_due());
         if (!(due >= 0)) throw new Error('the page has no tick due after its start');
-        this.zero = due - 150;
+        this.zero = due - flightStart().interval;
     }
 
     now() {
@@ -151,26 +185,28 @@ export class FlightPage {
             const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
             const message = document.getElementById('lblMelding');
             const fly = document.getElementById('imgFly');
-            // The frame on show, known by its pixels.
+            // The frame on show, known by its pixels; the place in the window's pixels.
             let frame = 0;
-            const shown = [...fly.children].filter((child) => !child.hidden);
-            if (!fly.hidden && shown.length === 1) {
+            if (!fly.hidden) {
                 const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-                const seen = pixels(shown[0]);
+                const seen = pixels(fly);
                 for (let n = 1; n <= 4; n++) {
                     const picture = document.getElementById(`imgFly${n}`);
-                    if (picture.width !== shown[0].width || picture.height !== shown[0].height) continue;
+                    if (picture.width !== fly.width || picture.height !== fly.height) continue;
                     const candidate = pixels(picture);
                     if (seen.every((value, i) => value === candidate[i])) frame = n;
                 }
             }
+            const room = document.getElementById('room');
+            const scale = room.getBoundingClientRect().width / room.width;
             return {
                 ticks: Module._sommerfugl_ticks(),
                 message: message.querySelector('[lang="de"]')?.textContent ?? '',
-                spokenCase: message.querySelector('.spoken')?.textContent ?? '',
+                announcement: message.querySelector('[role="status"]')?.textContent ?? '',
                 messageColour: colourOf('lblMelding'),
                 colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
-                left: fly.offsetLeft, top: fly.offsetTop, width: fly.offsetWidth, height: fly.offsetHeight,
+                left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale),
+                width: fly.width, height: fly.height,
                 visible: !fly.hidden, frame,
             };
         }, chartLabels);

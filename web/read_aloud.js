@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading aloud, for every learner who asks for it: while the toggle is on,
+// each new sentence is said once in German by the browser's own speech
+// synthesis, in the form a German speaker says it. Off when the page opens;
+// nothing is remembered. Where the browser cannot speak, the toggle says so
+// and does nothing else.
+'use strict';
+
+const readAloud = (() => {
+    const synthesis = typeof speechSynthesis === 'object' && typeof SpeechSynthesisUtterance === 'function' ?
+        speechSynthesis : null;
+    let on = false;
+    let current = ''; // the sentence on show, as it is said
+    let toggle = null;
+    let words = null;
+
+    // A German voice where the browser lists one; otherwise its own choice for the language.
+    function germanVoice() {
+        const voices = synthesis.getVoices();
+        return voices.find((voice) => /^de[-_]DE$/i.test(voice.lang)) ||
+            voices.find((voice) => /^de([-_]|$)/i.test(voice.lang)) || null;
+    }
+
+    function say(text) {
+        if (!text) return;
+        const utterance = new SpeechSynthesisUtterance(text);
+        utterance.lang = 'de-DE';
+        const voice = germanVoice();
+        if (voice) utterance.voice = voice;
+        synthesis.speak(utterance);
+    }
+
+    function cancel() {
+        if (synthesis) synthesis.cancel();
+    }
+
+    function setOn(value) {
+        on = value;
+        toggle.setAttribute('aria-pressed', String(on));
+        toggle.title = on ? words.readAloudOn : words.readAloudOff;
+        cancel();
+        if (on) say(current); // the sentence on show is heard at once, not only the next
+    }
+
+    // The toggle and the element that describes it, in the program's words
+    // (as the page has them from the program); the page puts them in place.
+    function setUp(given) {
+        words = given;
+        toggle = document.createElement('button');
+        toggle.type = 'button';
+        toggle.id = 'cmdLesOpp';
+        toggle.className = 'readAloud';
+        toggle.textContent = words.readAloudCaption;
+        const about = document.createElement('span');
+        about.id = 'cmdLesOppOm';
+        about.hidden = true;
+        about.textContent = synthesis ? words.readAloudDescription : words.readAloudUnavailable;
+        toggle.setAttribute('aria-describedby', about.id);
+        if (synthesis) {
+            toggle.addEventListener('click', () => setOn(!on));
+            setOn(false);
+        } else {
+            // Still found and focused, so that it can say why it does nothing.
+            toggle.setAttribute('aria-disabled', 'true');
+            toggle.title = words.readAloudUnavailable;
+        }
+        return {toggle, about};
+    }
+
+    // A new sentence (empty: the message box emptied).
+    function sentence(text) {
+        if (text === current) return; // only its case changed
+        current = text;
+        if (on && text) {
+            cancel(); // a sentence still being said gives way to the one now shown
+            say(text);
+        }
+    }
+
+    // Slutt: silence, for good.
+    function stop() {
+        on = false;
+        current = '';
+        cancel();
+    }
+
+    return {setUp, sentence, cancel, stop};
+})();

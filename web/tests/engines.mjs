@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The three browser engines behind one small interface, for the checks that
+// every engine must pass:
+//   const engine = await launchEngine('chromium' | 'firefox' | 'webkit');
+//   const view = await engine.open(url, {width, height, ratio, touch});
+//   await view.evaluate(fn, ...args); await view.screenshot();    // a PNG
+//   await view.click(x, y); await view.press('Tab'); await view.isClosed();
+//   await view.close(); await engine.loadErrors(url); await engine.close();
+// Chromium and Firefox ESR are driven by puppeteer-core (Firefox over
+// WebDriver BiDi), WebKitGTK by WebKitWebDriver with MiniBrowser on a
+// virtual display of its own, spoken to in plain HTTP.
+// ENGINES=firefox (or a comma-separated list) chooses the engines to run.
+import {spawn} from 'node:child_process';
+import {createServer} from 'node:net';
+import puppeteer from 'puppeteer-core';
+import {paths, requireFile} from './support.mjs';
+
+export const engineNames = ['chromium', 'firefox', 'webkit'];
+
+export function selectedEngines() {
+    const wanted = (process.env.ENGINES || process.env.ENGINE || '').split(/[ ,]+/).filter(Boolean);
+    for (const name of wanted)
+        if (!engineNames.includes(name)) throw new Error(`ENGINES: unknown engine ${name} (${engineNames.join(', ')})`);
+    return wanted.length ? engineNames.filter((name) => wanted.includes(name)) : engineNames;
+}
+
+const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const webkitDriverPath = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
+const miniBrowserPath = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// How long the console is watched after a page has started, for what comes
+// late (the browser's own requests, such as an icon).
+const settleMilliseconds = 1000;
+
+export async function launchEngine(name) {
+    switch (name) {
+    case 'chromium': return PuppeteerEngine.launch(name, {
+        executablePath: requireFile(paths.chromium),
+        headless: true,
+        args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--disable-gpu'],
+    });
+    case 'firefox': return PuppeteerEngine.launch(name, {
+        browser: 'firefox', executablePath: requireFile(firefoxPath), headless: true,
+    });
+    case 'webkit': return WebKitEngine.launch();
+    default: throw new Error(`unknown engine ${name}`);
+    }
+}
+
+// A function (or a function's source) called in the page with arguments
+// that JSON carries; a promise it returns is awaited.
+const call = (fn, args) => `(${fn})(...${JSON.stringify(args)})`;
+
+// Whether the program has started (its window is no longer busy) and run a tick.
+const started = () => document.getElementById('frmSommerfugl')?.getAttribute('aria-busy') === null
+    && Module._sommerfugl_ticks() > 0;
+
+// ---- Chromium and Firefox, through puppeteer-core.
+
+class PuppeteerEngine {
+    static async launch(name, options) {
+        return new PuppeteerEngine(name, await puppeteer.launch(options));
+    }
+
+    constructor(name, browser) {
+        this.name = name;
+        this.browser = browser;
+        this.ratios = [1, 2, 3];
+        this.minWidth = 0;
+    }
+
+    // touch: a touch screen, where the engine's driver can make one (Chromium's).
+    async open(url, {width, height, ratio = 1, touch = false}) {
+        const page = await this.browser.newPage();
+        const view = new PuppeteerView(page);
+        const mobile = touch && this.name === 'chromium';
+        await page.setViewport({width, height, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile});
+        await page.goto(url, {waitUntil: 'load'});
+        return view;
+    }
+
+    async loadErrors(url) {
+        const view = await this.open(url, {width: 1024, height: 768});
+        await view.page.waitForFunction(started, {polling: 50});
+        await sleep(settleMilliseconds);
+        await view.close();
+        return view.errors;
+    }
+
+    async close() {
+        await this.browser.close();
+    }
+}
+
+class PuppeteerView {
+    constructor(page) {
+        this.page = page;
+        this.errors = []; // console errors, uncaught exceptions and requests that failed
+        page.on('console', (message) => {
+            if (message.type() === 'error') this.errors.push(`console: ${message.text()}`);
+        });
+        page.on('pageerror', (error) => this.errors.push(`exception: ${error.message}`));
+        page.on('requestfailed', (request) => this.errors.push(
+            `refused: ${request.url()} (${request.failure()?.errorText})`));
+    }
+
+    evaluate(fn, ...args) {
+        return this.page.evaluate(call(fn, args));
+    }
+
+    screenshot() {
+        return this.page.screenshot();
+    }
+
+    async click(x, y) {
+        await this.page.mouse.click(x, y);
+    }
+
+    async press(key) {
+        // Puppeteer's WebDriver BiDi keyboard knows the space bar only as ' '.
+        await this.page.keyboard.press(key === 'Space' ? ' ' : key);
+    }
+
+    // Whether the page closed its window (Slutt may).
+    async isClosed() {
+        if (!this.page.isClosed())
+            await Promise.race([new Promise((resolve) => this.page.once('close', resolve)), sleep(2000)]);
+        return this.page.isClosed();
+    }
+
+    async close() {
+        if (!this.page.isClosed()) await this.page.close();
+    }
+}
+
+// ---- WebKitGTK: WebKitWebDriver and MiniBrowser on a virtual display.
+
+async function freePort() {
+    const server = createServer();
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const {port} = server.address();
+    await new Promise((resolve) => server.close(resolve));
+    return port;
+}
+
+// A virtual display of its own: Xvfb picks a free display number and says which.
+async function startDisplay() {
+    const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
+                       {stdio: ['ignore', 'pipe', 'ignore']});
+    const display = await new Promise((resolve, reject) => {
+        xvfb.once('error', reject);
+        xvfb.once('exit', (code) => reject(new Error(`Xvfb exited (${code})`)));
+        xvfb.stdout.once('data', (data) => resolve(`:${String(data).trim()}`));
+    });
+    xvfb.stdout.destroy();
+    return {xvfb, display};
+}
+
+function stop(child) {
+    if (child && child.exitCode === null && child.signalCode === null) child.kill();
+}
+
+// Unicode code points of the WebDriver keys that the checks press.
+const webDriverKeys = {Tab: '\uE004', Enter: '\uE007', Space: ' '};
+
+class WebKitEngine {
+    static async launch() {
+        requireFile(webkitDriverPath);
+        requireFile(miniBrowserPath);
+        const {xvfb, display} = await startDisplay();
+        const env = {...process.env, DISPLAY: display};
+        delete env.WAYLAND_DISPLAY;
+        const port = await freePort();
+        const driver = spawn(webkitDriverPath, [`--port=${port}`], {env, stdio: 'ignore'});
+        const engine = new WebKitEngine(xvfb, driver, env, `http://127.0.0.1:${port}`);
+        try {
+            await engine.connect();
+        } catch (error) {
+            await engine.close();
+            throw error;
+        }
+        return engine;
+    }
+
+    constructor(xvfb, driver, env, address) {
+        this.name = 'webkit';
+        this.xvfb = xvfb;
+        this.driver = driver;
+        this.env = env;
+        this.address = address;
+        // Its window is at least about 447 pixels wide, and its pixel ratio is
+        // the display's.
+        this.ratios = [1];
+        this.minWidth = 447;
+    }
+
+    async call(method, path, body) {
+        const response = await fetch(`${this.address}${path}`, {
+            method, headers: {'content-type': 'application/json'}, body: body && JSON.stringify(body),
+        });
+        const {value} = await response.json();
+        if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${value?.error}: ${value?.message}`);
+        return value;
+    }
+
+    session(path, body, method = body === undefined ? 'GET' : 'POST') {
+        return this.call(method, `/session/${this.id}${path}`, body);
+    }
+
+    async connect() {
+        for (let attempt = 0; ; attempt++) {
+            try {
+                await this.call('GET', '/status');
+                break;
+            } catch (error) {
+                if (attempt >= 100 || this.driver.exitCode !== null) throw error;
+                await sleep(50);
+            }
+        }
+        const {sessionId} = await this.call('POST', '/session', {capabilities: {alwaysMatch: {
+            'webkitgtk:browserOptions': {binary: miniBrowserPath, args: ['--automation']},
+        }}});
+        this.id = sessionId;
+        // What the window adds around its view (MiniBrowser's bar).
+        const rect = await this.session('/window/rect');
+        const [innerWidth, innerHeight] = await this.run('return [innerWidth, innerHeight];');
+        this.frame = {width: rect.width - innerWidth, height: rect.height - innerHeight};
+    }
+
+    run(script, args = []) {
+        return this.session('/execute/sync', {script, args});
+    }
+
+    async open(url, {width, height, ratio = 1}) {
+        if (ratio !== 1 || width < this.minWidth) throw new Error(`WebKit cannot show ${width} x ${height} at ${ratio}x`);
+        // Slutt may have closed the window: then a new one.
+        const handles = await this.session('/window/handles');
+        if (handles.length === 0) {
+            const {handle} = await this.session('/window/new', {type: 'window'});
+            await this.session('/window', {handle});
+        } else {
+            await this.session('/window', {handle: handles[0]});
+        }
+        await this.session('/url', {url: 'about:blank'});
+        await this.session('/window/rect', {width: width + this.frame.width, height: height + this.frame.height});
+        const [innerWidth, innerHeight] = await this.run('return [innerWidth, innerHeight];');
+        if (innerWidth !== width || innerHeight !== height)
+            throw new Error(`WebKit's view is ${innerWidth} x ${innerHeight}, not ${width} x ${height}`);
+        await this.session('/url', {url});
+        return new WebKitView(this);
+    }
+
+    // WebKitWebDriver cannot read the console, so the page is loaded once more
+    // in a MiniBrowser of its own that writes its console to a terminal.
+    async loadErrors(url) {
+        const command = [miniBrowserPath, '--enable-write-console-messages-to-stdout=true', url]
+            .map((word) => `'${word.replaceAll("'", "'\\''")}'`).join(' ');
+        // `script` gives it a terminal, so that nothing waits in a buffer.
+        const browser = spawn('script', ['-qfec', command, '/dev/null'], {env: this.env, stdio: ['ignore', 'pipe', 'ignore']});
+        let output = '';
+        browser.stdout.on('data', (chunk) => {
+            output += chunk;
+        });
+        try {
+            // The page has no console of its own to wait for: MiniBrowser is
+            // given time to load it, start it and ask for what it would.
+            await sleep(3000 + settleMilliseconds);
+        } finally {
+            stop(browser);
+        }
+        await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.once('exit', resolve)));
+        return output.split(/\r?\n/).filter((line) => /CONSOLE .*ERROR/.test(line)).map((line) => `console: ${line}`);
+    }
+
+    async close() {
+        try {
+            if (this.id) await this.call('DELETE', `/session/${this.id}`);
+        } catch {
+            // The browser is stopped with the driver below.
+        }
+        stop(this.driver);
+        stop(this.xvfb);
+    }
+}
+
+class WebKitView {
+    constructor(engine) {
+        this.engine = engine;
+        this.errors = null; // WebKitWebDriver cannot read the console: see loadErrors
+    }
+
+    evaluate(fn, ...args) {
+        return this.engine.run(`return ${call(fn, args)};`);
+    }
+
+    async screenshot() {
+        return Buffer.from(await this.engine.session('/screenshot'), 'base64');
+    }
+
+    async click(x, y) {
+        await this.engine.session('/actions', {actions: [{
+            type: 'pointer', id: 'mouse', parameters: {pointerType: 'mouse'},
+            actions: [
+                {type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport'},
+                {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0},
+            ],
+        }]});
+    }
+
+    async press(key) {
+        const value = webDriverKeys[key] ?? key;
+        await this.engine.session('/actions', {actions: [{
+            type: 'key', id: 'keyboard', actions: [{type: 'keyDown', value}, {type: 'keyUp', value}],
+        }]});
+    }
+
+    async isClosed() {
+        return (await this.engine.session('/window/handles')).length === 0;
+    }
+
+    async close() {
+        await this.engine.session('/actions', undefined, 'DELETE').catch(() => {});
+    }
+}

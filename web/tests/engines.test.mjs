@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a learner could notice, in every engine a school's machines may have
+// (Chromium, Firefox ESR, WebKitGTK), on real time: one table of engines and
+// one of checks. Each engine is launched once and shared by its checks.
+// ENGINES=webkit (or firefox, chromium, or a list) runs only those engines.
+import assert from 'node:assert/strict';
+import {readFileSync, mkdirSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {PNG} from 'pngjs';
+import {launchEngine, selectedEngines} from './engines.mjs';
+import {checks as screenChecks, measure, screenName, screens as screenList} from './screen_checks.mjs';
+import {caseOfColour, chartLabels, nativeTraceText, neutral, pageUrl, paths, pixelEdge, traceRows} from './support.mjs';
+
+// Screenshots to look at, beside the page.
+const screens = path.join(path.dirname(paths.page), 'test-screens');
+
+let rows;
+let server;
+let served; // the paths the local web server was asked for
+let httpUrl;
+before(async () => {
+    rows = traceRows(nativeTraceText(40));
+    mkdirSync(screens, {recursive: true});
+    // The page from a web server on this machine, as a school's server gives it.
+    const page = readFileSync(paths.page);
+    served = [];
+    server = createServer((request, response) => {
+        served.push(request.url);
+        if (request.url === '/sommerfugl.html') {
+            response.writeHead(200, {'content-type': 'text/html; charset=utf-8'});
+            response.end(page);
+        } else {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    httpUrl = `http://127.0.0.1:${server.address().port}/sommerfugl.html`;
+});
+after(async () => {
+    await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+});
+
+// ---- In the page: what the window shows, read in one go with its tick count.
+
+function look(labels) {
+    const hex = (css) => {
+        const [r, g, b] = css.match(/\d+/g).map(Number);
+        return ((b << 16) | (g << 8) | r).toString(16).toUpperCase().padStart(6, '0');
+    };
+    const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
+    const message = document.getElementById('lblMelding');
+    const fly = document.getElementById('imgFly');
+    // The frame on show, known by its pixels; the place in the window's pixels.
+    let frame = 0;
+    if (!fly.hidden) {
+        const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const seen = pixels(fly);
+        for (let n = 1; n <= 4; n++) {
+            const picture = document.getElementById(`imgFly${n}`);
+            if (picture.width !== fly.width || picture.height !== fly.height) continue;
+            const candidate = pixels(picture);
+            if (seen.every((value, i) => value === candidate[i])) frame = n;
+        }
+    }
+    const room = document.getElementById('room');
+    const scale = room.getBoundingClientRect().width / room.width;
+    return {
+        ticks: Module._sommerfugl_ticks(),
+        message: message.querySelector('[lang="de"]')?.textContent ?? '',
+        messageColour: colourOf('lblMelding'),
+        colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
+        left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale), visible: !fly.hidden, frame,
+    };
+}
+
+// Resolves once the program has started (its window is no longer busy) and
+// run the given number of ticks.
+function ticksRun(count) {
+    return new Promise((resolve) => {
+        const wait = () => {
+            if (document.getElementById('frmSommerfugl').getAttribute('aria-busy') === null
+                && Module._sommerfugl_ticks() >= count)
+                resolve(Module._sommerfugl_ticks());
+            else setTimeout(wait, 5);
+        };
+        wait();
+    });
+}
+
+const centreOf = (id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return [box.x + box.width / 2, box.y + box.height / 2];
+};
+
+// From a fresh Start, the window as it is when the message first changes.
+const firstChange = `(labels) => new Promise((resolve) => {
+    const read = ${look};
+    const wait = () => {
+        if (document.getElementById('frmSommerfugl').getAttribute('aria-busy') !== null
+            || Module._sommerfugl_ticks() === 0) {
+            setTimeout(wait, 5);
+            return;
+        }
+        document.getElementById('cmdStart').click();
+        new MutationObserver((changes, observer) => {
+            observer.disconnect();
+            resolve(read(labels));
+        }).observe(document.getElementById('lblMelding'), {childList: true, subtree: true, characterData: true});
+    };
+    wait();
+})`;
+
+const lit = (colours) => Object.fromEntries(Object.entries(colours).filter(([, colour]) => colour !== neutral));
+
+// ---- The text's sharpness: of the pixels of the prepositions' text, the
+// share that is dark. Soft text is grey where sharp text is black.
+
+const prepositions = ['lblAn', 'lblAuf', 'lblHinter', 'lblIn', 'lblNeben', 'lblÜber', 'lblUnter', 'lblVor', 'lblZwischen'];
+
+function labelBoxes(ids) {
+    return ids.map((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return {left: box.left, top: box.top, right: box.right, bottom: box.bottom};
+    });
+}
+
+export function darkShare(png, boxes, ratio = 1) {
+    const picture = PNG.sync.read(png);
+    const at = (x, y) => {
+        const i = (y * picture.width + x) * 4;
+        return [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
+    };
+    let text = 0;
+    let dark = 0;
+    for (const box of boxes) {
+        // Inside the label, clear of its edges.
+        const [left, top] = [Math.ceil(box.left * ratio) + 2, Math.ceil(box.top * ratio) + 2];
+        const [right, bottom] = [Math.floor(box.right * ratio) - 2, Math.floor(box.bottom * ratio) - 2];
+        const background = at(left, top);
+        for (let y = top; y < bottom; y++) {
+            for (let x = left; x < right; x++) {
+                const pixel = at(x, y);
+                const difference = Math.max(...pixel.map((value, i) => Math.abs(value - background[i])));
+                if (difference < 48) continue;
+                text++;
+                if (0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2] < 96) dark++;
+            }
+        }
+    }
+    return {text, dark, share: text ? dark / text : 0};
+}
+
+// Chromium's figure on the same page and size, the yardstick for the others.
+let chromiumSharpness;
+async function sharpness(engine) {
+    const view = await engine.open(pageUrl, {width: 1024, height: 768});
+    try {
+        await view.evaluate(ticksRun, 1);
+        const shot = await view.screenshot();
+        writeFileSync(path.join(screens, `${engine.name}-text-1024x768.png`), shot);
+        return darkShare(shot, await view.evaluate(labelBoxes, prepositions));
+    } finally {
+        await view.close();
+    }
+}
+async function chromiumYardstick(current) {
+    if (!chromiumSharpness) {
+        chromiumSharpness = (async () => {
+            if (current.name === 'chromium') return sharpness(current);
+            const chromium = await launchEngine('chromium');
+            try {
+                return await sharpness(chromium);
+            } finally {
+                await chromium.close();
+            }
+        })();
+    }
+    return chromiumSharpness;
+}
+
+// ---- The checks, each run in every engine.
+
+const checks = [
+    ['loads with no console error and no refused request, from file:// and from http://127.0.0.1', async (engine) => {
+        assert.deepEqual(await engine.loadErrors(pageUrl), [], 'from file://');
+        served.length = 0;
+        assert.deepEqual(await engine.loadErrors(httpUrl), [], 'from http://127.0.0.1');
+        // The browser asked the server for the page and nothing else (no icon).
+        assert.deepEqual([...new Set(served)], ['/sommerfugl.html']);
+    }],
+
+    ['the first sentence comes at tick 11, in its colours', async (engine) => {
+        const view = await engine.open(pageUrl, {width: 1024, height: 768});
+        const first = await view.evaluate(firstChange, chartLabels);
+        const row = rows.find((candidate) => candidate.message !== '');
+        assert.equal(row.tick, 11);
+        assert.equal(first.ticks, row.tick);
+        assert.equal(first.message, row.message);
+        assert.equal(first.messageColour, row.messageColour);
+        assert.ok(caseOfColour[first.messageColour], `a case's colour, not ${first.messageColour}`);
+        assert.deepEqual(lit(first.colours), row.lit);
+        writeFileSync(path.join(screens, `${engine.name}-tick-11.png`), await view.screenshot());
+        await view.close();
+    }],
+
+    ['the butterfly moves along its path', async (engine) => {
+        const view = await engine.open(pageUrl, {width: 1024, height: 768});
+        const seen = [];
+        for (const count of [3, 9]) {
+            await view.evaluate(ticksRun, count);
+            seen.push(await view.evaluate(look, chartLabels));
+        }
+        for (const shown of seen) {
+            const row = rows[shown.ticks];
+            assert.deepEqual({left: shown.left, top: shown.top, frame: shown.frame, visible: shown.visible},
+                             {left: pixelEdge(row.left), top: pixelEdge(row.top), frame: row.frame, visible: true},
+                             `at tick ${shown.ticks}`);
+        }
+        assert.notDeepEqual([seen[0].left, seen[0].top], [seen[1].left, seen[1].top]);
+        await view.close();
+    }],
+
+    ['Start, clicked in the middle of a sentence, starts the flight again', async (engine) => {
+        const view = await engine.open(pageUrl, {width: 1024, height: 768});
+        await view.evaluate(ticksRun, 14);
+        const before = await view.evaluate(look, chartLabels);
+        assert.notEqual(before.message, '', 'a sentence on show');
+        const [x, y] = await view.evaluate(centreOf, 'cmdStart');
+        await view.click(x, y);
+        const after = await view.evaluate(look, chartLabels);
+        assert.ok(after.ticks < 3, `ticks ${after.ticks}`);
+        assert.equal(after.message, '');
+        assert.deepEqual(lit(after.colours), {});
+        const row = rows[after.ticks];
+        assert.deepEqual([after.left, after.top], [pixelEdge(row.left), pixelEdge(row.top)]);
+        await view.close();
+    }],
+
+    ['Slutt, from the keyboard, ends the program', async (engine, t) => {
+        const view = await engine.open(pageUrl, {width: 1024, height: 768});
+        await view.evaluate(ticksRun, 2);
+        assert.equal(await view.evaluate(() => document.activeElement.id), 'cmdStart');
+        await view.press('Tab');
+        assert.equal(await view.evaluate(() => document.activeElement.id), 'cmdAvslutt');
+        await view.press('Space');
+        // The window closes where the browser lets the page close it (Firefox
+        // does, for a tab its driver opened); elsewhere one line is left in it.
+        const ended = await view.evaluate(() => ({
+            text: document.getElementById('avsluttet')?.textContent, due: Module._sommerfugl_due(),
+            ticks: Module._sommerfugl_ticks(),
+        })).catch(async (error) => {
+            if (await view.isClosed()) return null;
+            throw error;
+        });
+        if (ended === null) {
+            t.diagnostic('the window closed');
+            return;
+        }
+        assert.deepEqual({text: ended.text, due: ended.due}, {text: 'Programmet er avsluttet.', due: -1});
+        await new Promise((resolve) => setTimeout(resolve, 400));
+        assert.equal(await view.evaluate(() => Module._sommerfugl_ticks()), ended.ticks, 'no tick after the end');
+        await view.close();
+    }],
+
+    // The screens of a learner's devices, as far as the engine's driver can
+    // make them: WebKit's window is never narrower than about 447 px and
+    // takes the display's pixel ratio, so it shows the wider screens at 1x
+    // and leaves the phones held upright to the other two engines.
+    ['every screen: text large enough, nothing sideways, the butterfly and the sentence in view, buttons to hit',
+     async (engine, t) => {
+         const faults = [];
+         for (const screen of screenList) {
+             const name = `${screen.name}, ${screenName(screen)}`;
+             if (screen.width < engine.minWidth) {
+                 t.diagnostic(`${name}: narrower than this engine's window can be; checked in the others`);
+                 continue;
+             }
+             const ratio = engine.ratios.includes(screen.ratio) ? screen.ratio : 1;
+             const view = await engine.open(pageUrl, {width: screen.width, height: screen.height, ratio,
+                                                      touch: screen.touch});
+             await view.evaluate(ticksRun, 1); // the butterfly in the room, the message box beside it
+             const m = await measure(view);
+             writeFileSync(path.join(screens, `${engine.name}-${screenName({...screen, ratio})}.png`),
+                           await view.screenshot());
+             await view.close();
+             t.diagnostic(`${name} at ${ratio}x: smallest text ${m.smallest.size.toFixed(1)} px (${m.smallest.id}), `
+                          + `buttons ${Object.values(m.targets).map((b) => `${b.width.toFixed(0)}x${b.height.toFixed(0)}`)
+                              .join(' ')}, ${m.coarse ? 'touch' : 'mouse'}`);
+             for (const [check, run] of Object.entries(screenChecks)) {
+                 const fault = run(m, screen);
+                 if (fault) faults.push(`${name}: ${check}: ${fault}`);
+             }
+         }
+         assert.deepEqual(faults, []);
+     }],
+
+    ['the chart\'s text is as sharp as in Chromium, at 1024 x 768', async (engine, t) => {
+        const yardstick = await chromiumYardstick(engine);
+        const measured = engine.name === 'chromium' ? yardstick : await sharpness(engine);
+        t.diagnostic(`dark share of the prepositions' text pixels: ${measured.share.toFixed(3)} `
+                     + `(${measured.dark} of ${measured.text}); Chromium ${yardstick.share.toFixed(3)}`);
+        assert.ok(yardstick.text > 500 && yardstick.share > 0.5, `Chromium's own text: ${JSON.stringify(yardstick)}`);
+        assert.ok(measured.share >= 0.8 * yardstick.share,
+                  `${measured.share.toFixed(3)} against Chromium's ${yardstick.share.toFixed(3)}`);
+    }],
+];
+
+for (const name of selectedEngines()) {
+    describe(name, () => {
+        let engine;
+        before(async () => {
+            engine = await launchEngine(name);
+        });
+        after(async () => {
+            await engine?.close();
+        });
+        for (const [check, run] of checks)
+            test(check, (t) => run(engine, t));
+    });
+}

@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What Orca itself says of the page, in a real browser window.
+
+Runs Orca (its speech going nowhere, its debug log kept line by line) and
+the page, lets the first sentence come, presses Start before the second,
+waits for the first sentence again and then the second, and presses Slutt.
+Then checks the lines Orca spoke: each sentence once, with its case once
+and the case never alone; the first sentence again after Start; the second
+with its case; and Slutt heard, as its line or as the window closing.
+
+Run by screen_reader.sh, which gives it a desktop session of its own.
+Usage: orca_page_test.py --work DIR chromium|firefox path/to/sommerfugl.html
+"""
+
+import builtins
+import pathlib
+import re
+import subprocess
+import sys
+import time
+
+import page_session as session
+
+# Enough of each sentence to know it in either form, shown or spoken.
+FIRST = "Zimmer kommt ein Schmetterling."
+SECOND = "Zimmer steht ein Tisch."
+FIRST_CASE = "Akkusativ"
+SECOND_CASE = "Dativ"
+
+# One line of speech in the log, with or without the voice it was spoken in.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?\s*$", re.MULTILINE)
+
+
+class Orca:
+    """Orca with a settings folder of its own and a debug log written line by line."""
+
+    def __init__(self, work):
+        work = pathlib.Path(work)
+        self.log = work / "orca-debug.log"
+        self.read = 0
+        self.lines = []
+        settings = work / "orca"
+        settings.mkdir(exist_ok=True)
+        # Orca's hang watchdog may end it with SIGKILL: a log opened
+        # line-buffered loses nothing it wrote. Orca also refuses to start
+        # where any process of the user is called orca, on any display of
+        # the machine: this one, alone in its own session, neither looks for
+        # others nor takes that name, so that it and an Orca elsewhere on the
+        # machine leave each other alone.
+        wrapper = work / "orca_line_buffered.py"
+        wrapper.write_text("\n".join([
+            "import builtins, sys",
+            "log = sys.argv[1]",
+            "real_open = builtins.open",
+            "def line_buffered(file, mode='r', *args, **kwargs):",
+            "    if file == log and 'w' in mode:",
+            "        return real_open(file, mode, 1)",
+            "    return real_open(file, mode, *args, **kwargs)",
+            "builtins.open = line_buffered",
+            "sys.argv = ['/usr/bin/orca'] + sys.argv[2:]",
+            "orca = {'__name__': 'orca_in_its_own_session', '__file__': '/usr/bin/orca'}",
+            "exec(compile(real_open('/usr/bin/orca').read(), '/usr/bin/orca', 'exec'), orca)",
+            "orca['otherOrcas'] = lambda: []",
+            "orca['setProcessName'] = lambda name: None",
+            "sys.exit(orca['main']())",
+        ]) + "\n")
+        self.out = open(work / "orca.out", "w")
+        # Never --replace: that would end every Orca on the machine.
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", str(wrapper), str(self.log), "-u", str(settings), "--debug-file=%s" % self.log],
+            stdout=self.out, stderr=subprocess.STDOUT)
+
+    def spoken(self):
+        """Every line Orca has spoken so far; the log is read on from where it was left."""
+        try:
+            with builtins.open(self.log, "rb") as log:
+                log.seek(self.read)
+                new = log.read()
+        except FileNotFoundError:
+            return []
+        whole = new[:new.rfind(b"\n") + 1]  # a line still being written waits for the next time
+        self.read += len(whole)
+        self.lines += [m.group(1) for m in SPOKEN.finditer(whole.decode("utf-8", "replace"))]
+        return list(self.lines)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.out.close()
+
+
+def wait_for(condition, what, limit):
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value:
+            print("%s: %s" % (time.strftime("%H:%M:%S"), what), flush=True)  # when each step came
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("gave up waiting for " + what)
+        time.sleep(0.1)
+
+
+def said(orca, words):
+    return [line for line in orca.spoken() if words in line]
+
+
+def check_lines(lines, ended_by, spoken_form):
+    """The faults a listener would hear, from the lines Orca spoke."""
+    failures = []
+    first = [line for line in lines if FIRST in line]
+    second = [line for line in lines if SECOND in line]
+    if len(first) != 2:
+        failures.append("the first sentence was spoken %d times, not once and once again after Start: %s"
+                        % (len(first), first))
+    if len(second) != 1:
+        failures.append("the second sentence was spoken %d times, not once: %s" % (len(second), second))
+    for line, case in [(line, FIRST_CASE) for line in first] + [(line, SECOND_CASE) for line in second]:
+        if line.count(case) != 1:
+            failures.append("%r does not carry its case %s once" % (line, case))
+        for other in session.CASES:
+            if other != case and other in line:
+                failures.append("%r carries the case %s" % (line, other))
+    alone = [line for line in lines if re.sub(r"[\W_]+", " ", line).strip() in session.CASES]
+    if alone:
+        failures.append("a case was spoken alone: %s" % alone)
+    if ended_by is None:
+        failures.append("nothing was heard after Slutt, and the window stayed open")
+    if spoken_form:
+        for line in first + second:
+            if "(" in line.replace("(" + FIRST_CASE + ")", "").replace("(" + SECOND_CASE + ")", ""):
+                failures.append("%r is spoken with the notation's brackets" % line)
+        if not all(re.match(r"(Ins|Im)\b", line) for line in first + second):
+            failures.append("the contractions are not spoken as words (Ins, Im): %s" % (first + second))
+    return failures
+
+
+def main():
+    args = session.arguments(__doc__.splitlines()[0])
+    began = time.monotonic()
+    orca = Orca(args.work)
+    browser = None
+    failures = []
+    ended_by = None
+    try:
+        # Orca is listening once it has spoken its greeting.
+        wait_for(lambda: orca.spoken(), "Orca to start", session.LIMIT_BROWSER)
+        browser = session.Browser(args.browser, args.page, args.work)
+        session.focus_window()
+        document = wait_for(lambda: session.find_document(browser.application), "the page on the bus",
+                            session.LIMIT_BROWSER)
+        wait_for(lambda: said(orca, FIRST), "the first sentence", session.LIMIT_BROWSER)
+        # Start while the first sentence is still on show: it comes again.
+        time.sleep(1.0)
+        session.press(document, "Start")
+        wait_for(lambda: len(said(orca, FIRST)) >= 2, "the first sentence after Start", session.LIMIT_STEP)
+        wait_for(lambda: said(orca, SECOND), "the second sentence", 2 * session.LIMIT_STEP + 20)
+        heard = len(orca.spoken())
+        session.press(document, "Slutt")
+
+        def slutt_heard():
+            if any(session.ENDED in line for line in orca.spoken()[heard:]):
+                return "its line"
+            if not browser.running() or not session.window_open():
+                return "the window closing"
+            return None
+        try:
+            ended_by = wait_for(slutt_heard, "Slutt to be heard", session.LIMIT_STEP)
+        except AssertionError:
+            ended_by = None
+        time.sleep(1.0)  # anything more said after the end
+    except AssertionError as error:
+        failures.append(str(error))
+    finally:
+        if browser is not None:
+            browser.stop()
+        orca.stop()
+
+    lines = orca.spoken()
+    print("what Orca spoke in %s:" % args.browser)
+    for line in lines:
+        print("  " + line)
+    print("Slutt heard as %s" % ended_by)
+    if not failures:
+        failures = check_lines(lines, ended_by, args.spoken_form)
+    print("took %.1f s" % (time.monotonic() - began))
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,232 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the page's screen-reader tests share: a real browser window with
+the page, found over the desktop's accessibility bus, and its buttons
+pressed from the keyboard as a user presses them.
+
+Run inside the session that screen_reader.sh sets up.
+"""
+
+import argparse
+import os
+import pathlib
+import signal
+import subprocess
+import time
+
+import pyatspi
+
+TITLE = "Vekselspreposisjonene"
+FIRST_PAGE = "Til siden"
+ENDED = "Programmet er avsluttet."
+CASES = ("Nominativ", "Akkusativ", "Dativ")
+
+# How each browser calls itself on the bus.
+APPLICATION = {"chromium": "Chromium", "firefox": "Firefox"}
+
+# Limits for waiting only: far beyond what each step takes on a loaded
+# machine, reached only by a fault.
+LIMIT_BROWSER = 120.0
+LIMIT_STEP = 30.0
+
+
+def arguments(description):
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--work", required=True, help="the session's own folder")
+    parser.add_argument("browser", choices=sorted(APPLICATION))
+    parser.add_argument("page", help="sommerfugl.html")
+    parser.add_argument("--spoken-form", action="store_true",
+                        help="also expect the sentences in their spoken form (Ins, Im; no brackets)")
+    parser.add_argument("--descriptions", action="store_true", help="also expect the buttons' descriptions")
+    parser.add_argument("--quiet-butterfly", action="store_true", help="also expect no events from the butterfly")
+    return parser.parse_args()
+
+
+class Browser:
+    """One real browser window with the page, in a profile of its own.
+
+    The page is reached from a first page, as a learner reaches it from a
+    link: the tab then has been somewhere before, and the page may not close
+    it, so Slutt leaves its line."""
+
+    def __init__(self, kind, page, work):
+        self.kind = kind
+        self.application = APPLICATION[kind]
+        work = pathlib.Path(work)
+        profile = work / ("profile-" + kind)
+        profile.mkdir(parents=True, exist_ok=True)
+        page_url = pathlib.Path(page).resolve().as_uri()
+        first = work / "first.html"
+        # It goes on to the page once its window has the focus, so that the
+        # page opens in the active window as a learner's does, and no change
+        # of focus comes in the middle of the first sentence.
+        first.write_text('<!DOCTYPE html><html lang="nb"><title>%s</title><script>\n'
+                         'const go = () => setTimeout(() => location.assign(%r), 200);\n'
+                         "addEventListener('load', () => document.hasFocus() ? go() : "
+                         "addEventListener('focus', go, {once: true}));\n"
+                         '</script></html>\n' % (FIRST_PAGE, page_url))
+        url = first.as_uri()
+        if kind == "chromium":
+            # No offer to translate the page: it is in the learners' language on purpose.
+            (profile / "Default").mkdir(exist_ok=True)
+            (profile / "Default" / "Preferences").write_text('{"translate": {"enabled": false}}')
+            command = ["chromium", "--force-renderer-accessibility", "--user-data-dir=%s" % profile,
+                       "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
+                       "--window-position=0,0", "--window-size=1024,768",
+                       url]
+            if os.geteuid() == 0:
+                command.insert(1, "--no-sandbox")
+        else:
+            (profile / "user.js").write_text("\n".join('user_pref("%s", %s);' % pair for pair in [
+                ("accessibility.force_disabled", "-1"),
+                ("browser.shell.checkDefaultBrowser", "false"),
+                ("browser.startup.homepage_override.mstone", '"ignore"'),
+                ("browser.aboutwelcome.enabled", "false"),
+                ("datareporting.policy.dataSubmissionEnabled", "false"),
+                ("toolkit.telemetry.reportingpolicy.firstRun", "false"),
+                ("browser.tabs.warnOnClose", "false"),
+                ("browser.sessionstore.resume_from_crash", "false"),
+                ("app.update.disabledForTesting", "true"),
+                # No tab of its own beside the page's: the privacy notice and the welcome pages.
+                ("datareporting.policy.firstRunURL", '""'),
+                ("startup.homepage_welcome_url", '""'),
+                ("startup.homepage_welcome_url.additional", '""'),
+                ("browser.startup.upgradeDialog.enabled", "false"),
+                ("browser.newtabpage.enabled", "false"),
+            ]) + "\n")
+            command = ["firefox-esr", "-no-remote", "-profile", str(profile), "-width", "1024", "-height", "768",
+                       url]
+        self.log = open(work / ("browser-%s.out" % kind), "w")
+        # A process group of its own: the browser's helpers end with it.
+        self.process = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        if self.running():
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        else:
+            try:  # helpers left behind by a browser that ended
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.log.close()
+
+
+def descendants(node, skip=()):
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is None:
+            continue
+        yield child
+        if child.getRoleName() not in skip:
+            yield from descendants(child, skip)
+
+
+# The browser's own controls, which the search for the page need not enter.
+BROWSER_PARTS = ("tool bar", "menu bar", "menu", "page tab list", "status bar", "popup menu")
+
+
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def busy(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_BUSY)
+    except Exception:
+        return False
+
+
+def find_document(application_name):
+    """The page's document, once it has its controls and its window is no
+    longer busy (the page builds it in steps); None until then."""
+    app = application(application_name)
+    if app is None:
+        return None
+    for node in descendants(app, BROWSER_PARTS):
+        try:
+            if node.getRoleName() == "document web" and node.name == TITLE:
+                if find(node, "push button", "Slutt") is not None and not any(busy(n) for n in descendants(node)):
+                    return node
+        except Exception:
+            continue
+    return None
+
+
+def find(node, role, name):
+    for child in descendants(node):
+        try:
+            if child.getRoleName() == role and child.name == name:
+                return child
+        except Exception:
+            continue
+    return None
+
+
+def focus_window():
+    """Gives the browser's window the focus (there is no window manager to do
+    it); the first page then goes on to the page."""
+    # The browser may have gone on by itself, where its window had the focus
+    # from the start. A window may be found before it can take the focus.
+    deadline = time.monotonic() + LIMIT_BROWSER
+    while True:
+        done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "%s|%s" % (FIRST_PAGE, TITLE),
+                               "windowfocus", "--sync"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              timeout=LIMIT_BROWSER, check=False)
+        if done.returncode == 0:
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError("the browser's window never took the focus: %s" % done.stderr.decode().strip())
+        time.sleep(0.5)
+
+
+def focus_button(document, name):
+    """Puts the focus on a button, as Tab would; returns the button."""
+    button = find(document, "push button", name)
+    if button is None:
+        raise AssertionError("no button %s on the page" % name)
+    button.queryComponent().grabFocus()
+    return button
+
+
+def focused(button):
+    return button.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def key_space():
+    subprocess.run(["xdotool", "key", "space"], check=True, timeout=LIMIT_STEP)
+
+
+def press(document, name):
+    """Presses a button as a keyboard user does: the focus on it, then Space."""
+    button = focus_button(document, name)
+    deadline = time.monotonic() + LIMIT_STEP
+    while not focused(button):
+        if time.monotonic() > deadline:
+            raise AssertionError("the button %s never got the focus" % name)
+        time.sleep(0.05)
+    key_space()
+
+
+def window_open():
+    found = subprocess.run(["xdotool", "search", "--name", TITLE], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, timeout=LIMIT_STEP, check=False)
+    return bool(found.stdout.strip())
