@@ -77,7 +77,7 @@ export const neutral = 'C0FFFF';
 // spoken with: the sentence as it is said, then its case; a no-break space,
 // which a screen reader says nothing for, while the message is empty.
 // A sentence with the contraction notation is said without it; any other as it is shown.
-const notation = /\(\s?\p{L}+\)/u; // "In( da)s": the letters the contraction stands for
+const notation = /\([\p{L} ]+\)/u; // "In( da)s", "I(n de)m": the letters the contraction stands for
 export function announcementProblem(announcement, message, caseName) {
     if (!message) return announcement === '\u00a0' ? null : `the empty message says ${JSON.stringify(announcement)}`;
     const suffix = caseName ? ` (${caseName})` : '';
