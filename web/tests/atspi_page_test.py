@@ -118,9 +118,7 @@ def press(document, name):
 def check_tree(document, expect_descriptions):
     check(document.name == session.TITLE, "the document is named %r" % document.name)
     buttons = {}
-    # Les opp is a toggle: pressed or not.
-    for role, name in (("push button", "Start"), ("push button", "Slutt"), ("push button", "Pause"),
-                       ("toggle button", "Les opp")):
+    for role, name in session.BUTTONS:
         buttons[name] = session.find(document, role, name)
         check(buttons[name] is not None, "no button %s" % name)
         if expect_descriptions and buttons[name] is not None:

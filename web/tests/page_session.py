@@ -155,8 +155,14 @@ def busy(node):
         return False
 
 
+# The page's buttons by role and name, in the order the page builds them
+# (Les opp, a toggle, is pressed or not).
+BUTTONS = (("push button", "Start"), ("push button", "Slutt"), ("push button", "Pause"),
+           ("toggle button", "Les opp"))
+
+
 def find_document(application_name):
-    """The page's document, once it has its controls and its window is no
+    """The page's document, once it has all its buttons and its window is no
     longer busy (the page builds it in steps); None until then."""
     app = application(application_name)
     if app is None:
@@ -164,7 +170,8 @@ def find_document(application_name):
     for node in descendants(app, BROWSER_PARTS):
         try:
             if node.getRoleName() == "document web" and node.name == TITLE:
-                if find(node, "push button", "Slutt") is not None and not any(busy(n) for n in descendants(node)):
+                if all(find(node, role, name) is not None for role, name in BUTTONS) \
+                        and not any(busy(n) for n in descendants(node)):
                     return node
         except Exception:
             continue
