@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together as one file: the shell, its style, the page's
-// script, the compiled program (with its WebAssembly inside), the
-// program's icon (so that no browser asks a web server for one), and a
+// script, the compiled program, its WebAssembly, the program's icon (so
+// that no browser asks a web server for one), and a
 // Content-Security-Policy that allows exactly this script and this style
 // by their hashes and nothing from anywhere else. The shell's words (its
 // title, heading and the line for a browser without script) come from the
-// program's own words, printed by WORDS_PROGRAM.
+// program's own words, printed by WORDS_PROGRAM. The WebAssembly stands in
+// a data block of its own, in base64, rather than inside the script: a
+// browser then compiles a script of a quarter the size at start-up, and
+// never runs the data block.
 //   node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
@@ -21,7 +24,18 @@ if (scriptPaths.length < 2) {
 }
 const read = (path) => readFileSync(path, 'utf8');
 const style = read(stylePath);
-const script = scriptPaths.map(read).join('\n');
+// Emscripten puts the WebAssembly into the program as a data: URL; it is
+// taken out, and the loader (wasm_pre.js) decodes it from the data block.
+const dataUrl = /(wasmBinaryFile=)"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
+const program = read(scriptPaths.pop());
+const found = program.match(dataUrl);
+if (!found || program.split(found[0]).length !== 2) {
+    console.error('assemble: the program must hold its WebAssembly as a data: URL exactly once');
+    process.exit(1);
+}
+const wasm = found[2];
+const script = [...scriptPaths.map(read), program.replace(found[0], `${found[1]}"data:application/octet-stream;base64,"`)]
+    .join('\n');
 for (const [what, text, closing] of [['style', style, '</style'], ['script', script, '</script']]) {
     if (text.toLowerCase().includes(closing)) {
         console.error(`assemble: the ${what} contains ${closing} and cannot be inlined`);
@@ -39,7 +53,7 @@ const policy = [
 ].join('; ');
 
 const icon = `data:image/png;base64,${readFileSync(iconPath).toString('base64')}`;
-const parts = {'@CSP@': policy, '@ICON@': icon, '@STYLE@': style, '@SCRIPT@': script};
+const parts = {'@CSP@': policy, '@ICON@': icon, '@STYLE@': style, '@SCRIPT@': script, '@WASM@': wasm};
 const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
 const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
 const shell = read(shellPath).replace(/@WORD:(\w+)@/g, (marker, name) => {
@@ -55,4 +69,4 @@ for (const key of Object.keys(parts)) {
         process.exit(1);
     }
 }
-writeFileSync(outputPath, shell.replace(/@CSP@|@ICON@|@STYLE@|@SCRIPT@/g, (key) => parts[key]));
+writeFileSync(outputPath, shell.replace(/@CSP@|@ICON@|@STYLE@|@SCRIPT@|@WASM@/g, (key) => parts[key]));

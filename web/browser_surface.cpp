@@ -12,6 +12,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -175,11 +176,11 @@ void sendControl(const layout::Control& control)
     fields.sendTo(js_addControl);
 }
 
-void putPicture(int which, const pictures::Canvas& canvas)
+// The canvas's rows from first to before last, as the page's pixels (RGBA).
+void toRgba(const pictures::Canvas& canvas, int first, int last, std::vector<std::uint8_t>& rgba)
 {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(canvas.width() * canvas.height()) * 4);
-    std::size_t at = 0;
-    for (int y = 0; y < canvas.height(); ++y)
+    std::size_t at = static_cast<std::size_t>(first * canvas.width()) * 4;
+    for (int y = first; y < last; ++y)
         for (int x = 0; x < canvas.width(); ++x) {
             const pictures::Rgb p = canvas.pixel(x, y);
             rgba[at++] = static_cast<std::uint8_t>(p.r);
@@ -187,6 +188,17 @@ void putPicture(int which, const pictures::Canvas& canvas)
             rgba[at++] = static_cast<std::uint8_t>(p.b);
             rgba[at++] = 255;
         }
+}
+
+std::vector<std::uint8_t> rgbaSized(const pictures::Canvas& canvas)
+{
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(canvas.width() * canvas.height()) * 4);
+}
+
+void putPicture(int which, const pictures::Canvas& canvas)
+{
+    std::vector<std::uint8_t> rgba = rgbaSized(canvas);
+    toRgba(canvas, 0, canvas.height(), rgba);
     js_putPicture(which, canvas.width(), canvas.height(), rgba.data());
 }
 
@@ -200,21 +212,35 @@ std::string spokenSentence(std::string_view shown) { return std::string(spoken::
 
 bool drawPictureStep(int step)
 {
+    constexpr int frameSteps = 4;
+    // The room's pixels are made ready for the page a band of rows at a time.
+    constexpr int roomBands = 4;
     static std::optional<pictures::Canvas> room; // while it is being drawn
-    if (step >= 0 && step < 4) {
+    static std::vector<std::uint8_t> roomRgba;
+    if (step >= 0 && step < frameSteps) {
         putPicture(step + 1, pictures::drawFrame(step + 1));
         return true;
     }
-    const int part = step - 4;
-    if (part < 0 || part >= pictures::scenePartCount)
-        return false;
+    const int part = step - frameSteps;
     if (part == 0)
         room = pictures::sceneGround();
-    pictures::drawScenePart(*room, part);
-    if (part + 1 < pictures::scenePartCount)
+    if (part >= 0 && part < pictures::scenePartCount) {
+        pictures::drawScenePart(*room, part);
         return true;
-    putPicture(0, *room);
+    }
+    const int band = part - pictures::scenePartCount;
+    if (band < 0 || band > roomBands || !room)
+        return false;
+    if (band < roomBands) {
+        if (band == 0)
+            roomRgba = rgbaSized(*room);
+        const int rows = (room->height() + roomBands - 1) / roomBands;
+        toRgba(*room, band * rows, std::min(room->height(), (band + 1) * rows), roomRgba);
+        return true;
+    }
+    js_putPicture(0, room->width(), room->height(), roomRgba.data());
     room.reset();
+    roomRgba = {};
     return false;
 }
 

@@ -15,7 +15,9 @@
 namespace sommerfugl::web {
 
 // Draws the window's pictures into the page a step at a time, each step
-// short: the butterfly's four frames, then the room a part at a time.
+// short: the butterfly's four frames, then the room a part at a time,
+// then the room's pixels a band of rows at a time, then the room handed
+// to the page.
 // Returns whether steps remain. All come before the surface is made.
 bool drawPictureStep(int step);
 

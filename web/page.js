@@ -697,6 +697,9 @@ const page = (() => {
             more = Module._sommerfugl_draw(step);
         }
         await nextTask();
+        // The window is built in one task and laid out in the next; in
+        // between, its controls stand unplaced and are not shown.
+        form.style.visibility = 'hidden';
         const due = Module._sommerfugl_load(performance.now()); // builds the window
         addBarButtons();
         await nextTask();
@@ -704,6 +707,7 @@ const page = (() => {
         window.addEventListener('resize', relayout);
         watchResolution();
         arrange();
+        form.style.visibility = '';
         buttons[0].focus();
         // The first tick stays due a period after the window was built.
         arm(due);

@@ -9,8 +9,11 @@
 //   - the start-up, at full speed and with the processor slowed 4 times (a
 //     low-end Chromebook): the main thread's long tasks (over 50 ms), the
 //     total blocking time and the first contentful paint, traced, beside a
-//     bare page that moves one canvas every 150 ms; and main-thread time per
-//     tick as a ratio to that bare page's per step, in the same run.
+//     bare page that moves one canvas every 150 ms, each long task with what
+//     it was (the navigation, the script, a step of it, rendering) and the
+//     thread's own processor time in it (the rest is waiting: on a loaded
+//     machine, for a processor); and main-thread time per tick as a ratio to
+//     that bare page's per step, in the same run.
 // Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400),
 // STARTS (5, per page and speed), RATIO_SECONDS (15); START_UP_ONLY=1 measures the start-up and the ratio alone.
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
@@ -34,7 +37,7 @@ const median = (values) => quantile(values, 0.5);
 const ms = (value, digits = 3) => `${value.toFixed(digits)} ms`;
 const us = (value) => `${(value * 1000).toFixed(1)} µs`;
 
-const traceCategories = 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline';
+const traceCategories = 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline,v8.wasm';
 
 // Ends a trace and returns the complete events of the page's main thread.
 async function stopTracing(cdp) {
@@ -93,34 +96,58 @@ setTimeout(step, 150);
 const bareStarted = () => window.steps > 0;
 
 // One start of a page, traced: its main thread's tasks from the navigation
-// until the page has started and ticked twice.
+// until the page has started and ticked twice. The bench does not reach
+// into the page while it starts (puppeteer's own script, compiled in the
+// page at its first use, is a long task of its own when slowed): a small
+// watcher, put into the page before its own script, says when it is ready.
 async function startUp(browser, url, ready, rate) {
     const page = await browser.newPage();
     await page.setViewport({width: 1024, height: 768});
     const cdp = await page.createCDPSession();
+    await cdp.send('Page.enable');
+    await cdp.send('Runtime.enable');
+    await cdp.send('Runtime.addBinding', {name: 'benchReady'});
+    await cdp.send('Page.addScriptToEvaluateOnNewDocument', {source: `(() => {
+        const watch = setInterval(() => {
+            if (!(${ready})()) return;
+            clearInterval(watch);
+            benchReady('');
+        }, 20);
+    })();`});
+    const isReady = new Promise((resolve) => cdp.on('Runtime.bindingCalled', resolve));
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
     await cdp.send('Tracing.start', {categories: traceCategories, transferMode: 'ReturnAsStream'});
-    await page.goto(url, {waitUntil: 'load'});
-    await page.waitForFunction(ready, {polling: 20});
+    await cdp.send('Page.navigate', {url});
+    await isReady;
     await new Promise((resolve) => setTimeout(resolve, 2 * 150 * rate));
-    const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
     const events = await traceEvents(cdp);
+    const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
     await page.close();
     // The renderer's main thread that parsed this page.
     const parse = events.find((e) => e.name === 'ParseHTML' && e.args?.beginData?.url === url);
     const onMain = events.filter((e) => e.pid === parse.pid && e.tid === parse.tid && e.ph === 'X');
-    const tasks = onMain.filter((e) => e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask')
-        .filter((task, i, all) => !all.some((outer) => outer !== task && outer.ts <= task.ts
-                                                       && outer.ts + outer.dur >= task.ts + task.dur
-                                                       && (outer.name === 'RunTask' || outer.name === 'ThreadControllerImpl::RunTask')));
-    // What the long tasks did: the biggest pieces inside each.
+    const isTask = (e) => e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask';
+    const tasks = onMain.filter(isTask)
+        .filter((task) => !onMain.some((outer) => outer !== task && isTask(outer) && outer.ts <= task.ts
+                                                  && outer.ts + outer.dur >= task.ts + task.dur));
+    const within = (task) => onMain.filter((e) => e !== task && e.ts >= task.ts && e.ts + e.dur <= task.ts + task.dur);
+    // What a long task did: what kind of work, and the biggest pieces inside.
+    const kind = (inside) => {
+        const has = (...names) => inside.some((e) => names.includes(e.name));
+        if (has('CommitLoad')) return 'the navigation';
+        if (has('EvaluateScript')) return 'the script';
+        if (has('TimerFire')) return 'a step of the script';
+        if (has('Layout', 'UpdateLayoutTree', 'PrePaint', 'Paint', 'Layerize')) return 'rendering';
+        if (has('BlinkScheduler_PerformMicrotaskCheckpoint', 'RunMicrotasks')) return 'promises';
+        return 'other';
+    };
     const long = tasks.filter((task) => task.dur > 50_000).map((task) => {
-        const inside = onMain.filter((e) => e !== task && e.ts >= task.ts && e.ts + e.dur <= task.ts + task.dur
-                                            && !/RunTask|Receive mojo|v8\.(run|callFunction)|EvaluateScript|ParseHTML|FunctionCall|TimerFire/.test(e.name));
-        const biggest = inside.sort((a, b) => b.dur - a.dur).slice(0, 2)
+        const inside = within(task);
+        const biggest = inside
+            .filter((e) => !isTask(e) && e.dur >= 1000 && !/Receive mojo|v8\.(run|callFunction)|EvaluateScript|ParseHTML|FunctionCall|TimerFire|AsyncTask|TimerBase|BeginMainFrame|UpdateLifecycle|PumpTokenizer|RunScripts|ExecuteScript|execute$/.test(e.name))
+            .sort((a, b) => b.dur - a.dur).slice(0, 2)
             .map((e) => `${e.name} ${(e.dur / 1000).toFixed(0)}`).join(', ');
-        const parsing = onMain.some((e) => e.name === 'EvaluateScript' && e.ts >= task.ts && e.ts <= task.ts + task.dur);
-        return {ts: task.ts, ms: task.dur / 1000, what: `${parsing ? 'the script, ' : ''}${biggest}`};
+        return {ts: task.ts, ms: task.dur / 1000, cpu: (task.tdur ?? NaN) / 1000, what: `${kind(inside)}: ${biggest}`};
     });
     const blocking = long.reduce((sum, task) => sum + task.ms - 50, 0);
     // The browser's own navigation comes before the page is parsed; from the
@@ -274,8 +301,9 @@ async function startUpBenchmarks(browser) {
                             + `${median(runs.map((run) => run.own.length))}, the longest `
                             + `${ms(Math.max(0, ...runs.flatMap((run) => run.own.map((task) => task.ms))), 0)}`);
                 if (worst.long.length)
-                    console.log(`    the worst start's long tasks: ${worst.long.map((task) => `${task.ms.toFixed(0)} ms `
-                                + `(${task.what})`).join('; ')}`);
+                    console.log(`    the worst start's long tasks (wall, of it the thread's own processor time): `
+                                + `${worst.long.map((task) => `${task.ms.toFixed(0)} ms, ${task.cpu.toFixed(0)} ms `
+                                                     + `(${task.what})`).join('; ')}`);
             }
         }
 

@@ -166,22 +166,29 @@ function stop(child) {
 const webDriverKeys = {Tab: '\uE004', Enter: '\uE007', Space: ' '};
 
 class WebKitEngine {
+    // A browser that does not come up within a minute (seen now and then on a
+    // loaded machine, the session request never answered) is started afresh,
+    // up to three times.
     static async launch() {
         requireFile(webkitDriverPath);
         requireFile(miniBrowserPath);
-        const {xvfb, display} = await startDisplay();
-        const env = {...process.env, DISPLAY: display};
-        delete env.WAYLAND_DISPLAY;
-        const port = await freePort();
-        const driver = spawn(webkitDriverPath, [`--port=${port}`], {env, stdio: 'ignore'});
-        const engine = new WebKitEngine(xvfb, driver, env, `http://127.0.0.1:${port}`);
-        try {
-            await engine.connect();
-        } catch (error) {
-            await engine.close();
-            throw error;
+        for (let attempt = 1; ; attempt++) {
+            const {xvfb, display} = await startDisplay();
+            // No accessibility bus to look for: the checks do not listen on one.
+            const env = {...process.env, DISPLAY: display, NO_AT_BRIDGE: '1', GTK_A11Y: 'none'};
+            delete env.WAYLAND_DISPLAY;
+            const port = await freePort();
+            const driver = spawn(webkitDriverPath, [`--port=${port}`], {env, stdio: 'ignore'});
+            const engine = new WebKitEngine(xvfb, driver, env, `http://127.0.0.1:${port}`);
+            try {
+                await engine.connect();
+                return engine;
+            } catch (error) {
+                await engine.close();
+                if (attempt >= 3) throw error;
+                console.log(`# WebKit did not start (${error.message}); starting it again`);
+            }
         }
-        return engine;
     }
 
     constructor(xvfb, driver, env, address) {
@@ -196,9 +203,10 @@ class WebKitEngine {
         this.minWidth = 447;
     }
 
-    async call(method, path, body) {
+    async call(method, path, body, {timeout} = {}) {
         const response = await fetch(`${this.address}${path}`, {
             method, headers: {'content-type': 'application/json'}, body: body && JSON.stringify(body),
+            signal: timeout ? AbortSignal.timeout(timeout) : undefined,
         });
         const {value} = await response.json();
         if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${value?.error}: ${value?.message}`);
@@ -221,7 +229,7 @@ class WebKitEngine {
         }
         const {sessionId} = await this.call('POST', '/session', {capabilities: {alwaysMatch: {
             'webkitgtk:browserOptions': {binary: miniBrowserPath, args: ['--automation']},
-        }}});
+        }}}, {timeout: 60000});
         this.id = sessionId;
         // What the window adds around its view (MiniBrowser's bar).
         const rect = await this.session('/window/rect');
