@@ -43,8 +43,13 @@ TEST(SpokenSentences, EachShortFormIsSaidAsAWordWithItsFullFormAndEveryOtherSent
         ASSERT_TRUE(spoken.starts_with(said + " ")) << spoken << "\n does not begin with: " << said;
         // ... then the short form once more, and what it stands for.
         const std::string rest = lowered(spoken.substr(said.size()));
-        EXPECT_TRUE(rest.starts_with(" " + lowered(contraction->shortForm) + " ")) << spoken;
-        EXPECT_NE(rest.find(" " + lowered(contraction->fullForm) + "."), std::string::npos) << spoken;
+        // (Built by appending: g++'s release build warns falsely of an overlap in " " + text.)
+        std::string shortWord(" ");
+        shortWord.append(lowered(contraction->shortForm)).append(" ");
+        std::string fullForm(" ");
+        fullForm.append(lowered(contraction->fullForm)).append(".");
+        EXPECT_TRUE(rest.starts_with(shortWord)) << spoken;
+        EXPECT_NE(rest.find(fullForm), std::string::npos) << spoken;
     }
     EXPECT_EQ(withBrackets, 4u);
     EXPECT_EQ(spoken::spokenSentences.size(), withBrackets) << "a row for a sentence the lesson does not show";

@@ -112,6 +112,7 @@ def press(document, name):
     """The focus on the button, then Space; waiting in the event loop, where the bus's news arrives."""
     button = session.focus_button(document, name)
     yield from wait_for(lambda: session.focused(button), "the focus on " + name, session.LIMIT_STEP)
+    session.focus_window()  # the display's input focus, which another window may have taken
     session.key_space()
 
 

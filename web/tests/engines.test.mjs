@@ -11,7 +11,9 @@ import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 import {launchEngine, selectedEngines} from './engines.mjs';
 import {checks as screenChecks, measure, screenName, screens as screenList} from './screen_checks.mjs';
-import {caseOfColour, chartLabels, nativeTraceText, neutral, pageUrl, paths, pixelEdge, traceRows} from './support.mjs';
+import {
+    caseOfColour, chartLabels, lookInPage, nativeTraceText, neutral, pageUrl, paths, pixelEdge, traceRows,
+} from './support.mjs';
 
 // Screenshots to look at, beside the page.
 const screens = path.join(path.dirname(paths.page), 'test-screens');
@@ -43,38 +45,6 @@ after(async () => {
     await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
 });
 
-// ---- In the page: what the window shows, read in one go with its tick count.
-
-function look(labels) {
-    const hex = (css) => {
-        const [r, g, b] = css.match(/\d+/g).map(Number);
-        return ((b << 16) | (g << 8) | r).toString(16).toUpperCase().padStart(6, '0');
-    };
-    const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
-    const message = document.getElementById('lblMelding');
-    const fly = document.getElementById('imgFly');
-    // The frame on show, known by its pixels; the place in the window's pixels.
-    let frame = 0;
-    if (!fly.hidden) {
-        const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        const seen = pixels(fly);
-        for (let n = 1; n <= 4; n++) {
-            const picture = document.getElementById(`imgFly${n}`);
-            if (picture.width !== fly.width || picture.height !== fly.height) continue;
-            const candidate = pixels(picture);
-            if (seen.every((value, i) => value === candidate[i])) frame = n;
-        }
-    }
-    const room = document.getElementById('room');
-    const scale = room.getBoundingClientRect().width / room.width;
-    return {
-        ticks: Module._sommerfugl_ticks(),
-        message: message.querySelector('[lang="de"]')?.textContent ?? '',
-        messageColour: colourOf('lblMelding'),
-        colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
-        left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale), visible: !fly.hidden, frame,
-    };
-}
 
 // Resolves once the program has started (its window is no longer busy) and
 // run the given number of ticks.
@@ -97,7 +67,7 @@ const centreOf = (id) => {
 
 // From a fresh Start, the window as it is when the message first changes.
 const firstChange = `(labels) => new Promise((resolve) => {
-    const read = ${look};
+    const read = ${lookInPage};
     const wait = () => {
         if (document.getElementById('frmSommerfugl').getAttribute('aria-busy') !== null
             || Module._sommerfugl_ticks() === 0) {
@@ -211,7 +181,7 @@ const checks = [
         const seen = [];
         for (const count of [3, 9]) {
             await view.evaluate(ticksRun, count);
-            seen.push(await view.evaluate(look, chartLabels));
+            seen.push(await view.evaluate(lookInPage, chartLabels));
         }
         for (const shown of seen) {
             const row = rows[shown.ticks];
@@ -226,11 +196,11 @@ const checks = [
     ['Start, clicked in the middle of a sentence, starts the flight again', async (engine) => {
         const view = await engine.open(pageUrl, {width: 1024, height: 768});
         await view.evaluate(ticksRun, 14);
-        const before = await view.evaluate(look, chartLabels);
+        const before = await view.evaluate(lookInPage, chartLabels);
         assert.notEqual(before.message, '', 'a sentence on show');
         const [x, y] = await view.evaluate(centreOf, 'cmdStart');
         await view.click(x, y);
-        const after = await view.evaluate(look, chartLabels);
+        const after = await view.evaluate(lookInPage, chartLabels);
         assert.ok(after.ticks < 3, `ticks ${after.ticks}`);
         assert.equal(after.message, '');
         assert.deepEqual(lit(after.colours), {});

@@ -230,6 +230,10 @@ def press(document, name):
         if time.monotonic() > deadline:
             raise AssertionError("the button %s never got the focus" % name)
         time.sleep(0.05)
+    # The key goes to the window with the display's input focus; with no
+    # window manager, another window of the session (the desktop portal's,
+    # started with the browser) may have taken it meanwhile.
+    focus_window()
     key_space()
 
 

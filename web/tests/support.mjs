@@ -177,39 +177,7 @@ export class FlightPage {
     // What the window shows: the message, the case it is spoken with, every
     // label's background, and the butterfly's place, size and frame.
     look() {
-        return this.page.evaluate((labels) => {
-            const hex = (css) => {
-                const [r, g, b] = css.match(/\d+/g).map(Number);
-                return ((b << 16) | (g << 8) | r).toString(16).toUpperCase().padStart(6, '0');
-            };
-            const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
-            const message = document.getElementById('lblMelding');
-            const fly = document.getElementById('imgFly');
-            // The frame on show, known by its pixels; the place in the window's pixels.
-            let frame = 0;
-            if (!fly.hidden) {
-                const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-                const seen = pixels(fly);
-                for (let n = 1; n <= 4; n++) {
-                    const picture = document.getElementById(`imgFly${n}`);
-                    if (picture.width !== fly.width || picture.height !== fly.height) continue;
-                    const candidate = pixels(picture);
-                    if (seen.every((value, i) => value === candidate[i])) frame = n;
-                }
-            }
-            const room = document.getElementById('room');
-            const scale = room.getBoundingClientRect().width / room.width;
-            return {
-                ticks: Module._sommerfugl_ticks(),
-                message: message.querySelector('[lang="de"]')?.textContent ?? '',
-                announcement: message.querySelector('[role="status"]')?.textContent ?? '',
-                messageColour: colourOf('lblMelding'),
-                colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
-                left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale),
-                width: fly.width, height: fly.height,
-                visible: !fly.hidden, frame,
-            };
-        }, chartLabels);
+        return this.page.evaluate(lookInPage, chartLabels);
     }
 }
 
@@ -258,4 +226,42 @@ export function windowPicture(ticks, file) {
     execFileSync(requireFile(paths.windowGrab), [String(ticks), file],
                  {env: {...process.env, QT_QPA_PLATFORM: 'offscreen'}, stdio: 'pipe'});
     return readFileSync(file);
+}
+
+// In the page, self-contained (it is sent to each engine as text): what the
+// window shows, read in one go with its tick count: the message, what its
+// live region says, every label's background, and the butterfly's place (in
+// the window's pixels), size and frame (known by its pixels).
+export function lookInPage(labels) {
+    const hex = (css) => {
+        const [r, g, b] = css.match(/\d+/g).map(Number);
+        return ((b << 16) | (g << 8) | r).toString(16).toUpperCase().padStart(6, '0');
+    };
+    const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
+    const message = document.getElementById('lblMelding');
+    const fly = document.getElementById('imgFly');
+    // The frame on show, known by its pixels; the place in the window's pixels.
+    let frame = 0;
+    if (!fly.hidden) {
+        const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const seen = pixels(fly);
+        for (let n = 1; n <= 4; n++) {
+            const picture = document.getElementById(`imgFly${n}`);
+            if (picture.width !== fly.width || picture.height !== fly.height) continue;
+            const candidate = pixels(picture);
+            if (seen.every((value, i) => value === candidate[i])) frame = n;
+        }
+    }
+    const room = document.getElementById('room');
+    const scale = room.getBoundingClientRect().width / room.width;
+    return {
+        ticks: Module._sommerfugl_ticks(),
+        message: message.querySelector('[lang="de"]')?.textContent ?? '',
+        announcement: message.querySelector('[role="status"]')?.textContent ?? '',
+        messageColour: colourOf('lblMelding'),
+        colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
+        left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale),
+        width: fly.width, height: fly.height,
+        visible: !fly.hidden, frame,
+    };
 }
