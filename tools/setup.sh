@@ -35,10 +35,10 @@ tests=(
     chromium                                # the browser edition's tests, in Chromium,
     firefox-esr                             # in Firefox ESR
     webkit2gtk-driver                       # and in WebKitGTK (WebKitWebDriver and MiniBrowser)
-    orca speech-dispatcher-espeak-ng libao4 # the page heard by Orca in Chromium and Firefox
+    orca speech-dispatcher-espeak-ng        # the page heard by Orca in Chromium and Firefox
     lintian man-db                          # checking the Debian package and the manual page
     espeak-ng                               # how the German voice reads the spoken forms
-    libao4                                  # read aloud's test: the speech service's sound going nowhere
+    libao4                                  # Orca's and read aloud's speech going nowhere in the tests
 )
 
 packages=("${build[@]}")
