@@ -39,28 +39,6 @@ const us = (value) => `${(value * 1000).toFixed(1)} µs`;
 
 const traceCategories = 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline,v8.wasm';
 
-// Ends a trace and returns the complete events of the page's main thread.
-async function stopTracing(cdp) {
-    const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
-    await cdp.send('Tracing.end');
-    const {stream} = await complete;
-    const chunks = [];
-    for (;;) {
-        const chunk = await cdp.send('IO.read', {handle: stream});
-        chunks.push(chunk.base64Encoded ? Buffer.from(chunk.data, 'base64').toString() : chunk.data);
-        if (chunk.eof) break;
-    }
-    await cdp.send('IO.close', {handle: stream});
-    const parsed = JSON.parse(chunks.join(''));
-    const events = parsed.traceEvents ?? parsed;
-    // The page's main thread: the one its timer fires on.
-    const fires = new Map();
-    for (const e of events)
-        if (e.name === 'TimerFire') fires.set(`${e.pid}:${e.tid}`, (fires.get(`${e.pid}:${e.tid}`) ?? 0) + 1);
-    const main = [...fires].sort((a, b) => b[1] - a[1])[0]?.[0];
-    return events.filter((e) => `${e.pid}:${e.tid}` === main && e.ph === 'X');
-}
-
 // Ends a trace and returns its events.
 async function traceEvents(cdp) {
     const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
@@ -75,6 +53,17 @@ async function traceEvents(cdp) {
     await cdp.send('IO.close', {handle: stream});
     const parsed = JSON.parse(chunks.join(''));
     return parsed.traceEvents ?? parsed;
+}
+
+// Ends a trace and returns the complete events of the page's main thread.
+async function stopTracing(cdp) {
+    const events = await traceEvents(cdp);
+    // The page's main thread: the one its timer fires on.
+    const fires = new Map();
+    for (const e of events)
+        if (e.name === 'TimerFire') fires.set(`${e.pid}:${e.tid}`, (fires.get(`${e.pid}:${e.tid}`) ?? 0) + 1);
+    const main = [...fires].sort((a, b) => b[1] - a[1])[0]?.[0];
+    return events.filter((e) => `${e.pid}:${e.tid}` === main && e.ph === 'X');
 }
 
 // A bare page beside the program: one canvas moved every 150 ms on absolute deadlines.
