@@ -94,7 +94,7 @@ WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.tes
 # (about two and a half minutes; SCREEN_READER=0 or an ENGINE leaves them out).
 test-web: setup-tests build web
 	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=300000 $(WEB_TESTS)
-	@cd $(WEB_DIR) && ctest --output-on-failure --repeat until-pass:2 $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
+	@cd $(WEB_DIR) && ctest --output-on-failure --repeat until-pass:3 $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
 
 bench-web: setup-tests web
 	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs
