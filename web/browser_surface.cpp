@@ -26,8 +26,10 @@ EM_JS(void, js_setClientSize, (int width, int height), { page.setClientSize(widt
 EM_JS(void, js_addBlock, (const char* json, int length), { page.addBlock(JSON.parse(UTF8ToString(json, length))); });
 EM_JS(void, js_addControl, (const char* json, int length),
       { page.addControl(JSON.parse(UTF8ToString(json, length))); });
-EM_JS(void, js_putPicture, (int which, int width, int height, const std::uint8_t* rgba),
-      { page.putPicture(which, width, height, HEAPU8.subarray(rgba, rgba + width * height * 4)); });
+// Rows top to top + rows of a picture of width x height; the page sees the
+// program's memory in place, without a copy.
+EM_JS(void, js_putRows, (int which, int width, int height, int top, int rows, const std::uint8_t* rgba),
+      { page.putRows(which, width, height, top, rows, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4)); });
 EM_JS(void, js_scrollToTop, (), { page.scrollToTop(); });
 EM_JS(void, js_moveButterfly, (int left, int top), { page.moveButterfly(left, top); });
 EM_JS(void, js_showFrame, (int frame), { page.showFrame(frame); });
@@ -177,9 +179,10 @@ void sendControl(const layout::Control& control)
 }
 
 // The canvas's rows from first to before last, as the page's pixels (RGBA).
-void toRgba(const pictures::Canvas& canvas, int first, int last, std::vector<std::uint8_t>& rgba)
+std::vector<std::uint8_t> toRgba(const pictures::Canvas& canvas, int first, int last)
 {
-    std::size_t at = static_cast<std::size_t>(first * canvas.width()) * 4;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>((last - first) * canvas.width()) * 4);
+    std::size_t at = 0;
     for (int y = first; y < last; ++y)
         for (int x = 0; x < canvas.width(); ++x) {
             const pictures::Rgb p = canvas.pixel(x, y);
@@ -188,18 +191,14 @@ void toRgba(const pictures::Canvas& canvas, int first, int last, std::vector<std
             rgba[at++] = static_cast<std::uint8_t>(p.b);
             rgba[at++] = 255;
         }
+    return rgba;
 }
 
-std::vector<std::uint8_t> rgbaSized(const pictures::Canvas& canvas)
+// Rows first to before last of a picture shown `height` rows high.
+void putRows(int which, const pictures::Canvas& canvas, int height, int first, int last)
 {
-    return std::vector<std::uint8_t>(static_cast<std::size_t>(canvas.width() * canvas.height()) * 4);
-}
-
-void putPicture(int which, const pictures::Canvas& canvas)
-{
-    std::vector<std::uint8_t> rgba = rgbaSized(canvas);
-    toRgba(canvas, 0, canvas.height(), rgba);
-    js_putPicture(which, canvas.width(), canvas.height(), rgba.data());
+    const std::vector<std::uint8_t> rgba = toRgba(canvas, first, last);
+    js_putRows(which, canvas.width(), height, first, last - first, rgba.data());
 }
 
 double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<double, std::milli>(time).count(); }
@@ -213,12 +212,12 @@ std::string spokenSentence(std::string_view shown) { return std::string(spoken::
 bool drawPictureStep(int step)
 {
     constexpr int frameSteps = 4;
-    // The room's pixels are made ready for the page a band of rows at a time.
-    constexpr int roomBands = 4;
+    // The room's pixels go to the page a band of rows at a time.
+    constexpr int roomBands = 5;
     static std::optional<pictures::Canvas> room; // while it is being drawn
-    static std::vector<std::uint8_t> roomRgba;
     if (step >= 0 && step < frameSteps) {
-        putPicture(step + 1, pictures::drawFrame(step + 1));
+        const pictures::Canvas frame = pictures::drawFrame(step + 1);
+        putRows(step + 1, frame, frame.height(), 0, frame.height());
         return true;
     }
     const int part = step - frameSteps;
@@ -229,28 +228,41 @@ bool drawPictureStep(int step)
         return true;
     }
     const int band = part - pictures::scenePartCount;
-    if (band < 0 || band > roomBands || !room)
+    if (band < 0 || band >= roomBands || !room)
         return false;
-    if (band < roomBands) {
-        if (band == 0)
-            roomRgba = rgbaSized(*room);
-        const int rows = (room->height() + roomBands - 1) / roomBands;
-        toRgba(*room, band * rows, std::min(room->height(), (band + 1) * rows), roomRgba);
+    // The room's picture runs on under the window's lower edge, which hides
+    // it: the page gets it as far as that edge.
+    const int height = std::min(room->height(), layout::pixelEdge(layout::clientHeight));
+    const int rows = (height + roomBands - 1) / roomBands;
+    const int last = std::min(height, (band + 1) * rows);
+    putRows(0, *room, height, band * rows, last);
+    if (last < height)
+        return true;
+    room.reset();
+    return false;
+}
+
+bool buildWindowStep(int step)
+{
+    constexpr std::size_t controlsPerStep = 14;
+    if (step == 0) {
+        sendWords();
+        js_setClientSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
+        sendBlocks();
         return true;
     }
-    js_putPicture(0, room->width(), room->height(), roomRgba.data());
-    room.reset();
-    roomRgba = {};
-    return false;
+    const std::size_t first = static_cast<std::size_t>(std::max(step - 1, 0)) * controlsPerStep;
+    if (step < 0 || first >= layout::controls.size())
+        return false;
+    const std::size_t last = std::min(layout::controls.size(), first + controlsPerStep);
+    for (std::size_t i = first; i < last; ++i)
+        sendControl(layout::controls[i]);
+    return last < layout::controls.size();
 }
 
 BrowserSurface::BrowserSurface()
 {
-    sendWords();
-    js_setClientSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
-    sendBlocks();
     for (const layout::Control& control : layout::controls) {
-        sendControl(control);
         if (control.lesson)
             colours_[labelIndex(*control.lesson)] = layout::fillColour(control.fill);
         if (control.kind == layout::Kind::Butterfly) {

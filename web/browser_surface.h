@@ -16,15 +16,20 @@ namespace sommerfugl::web {
 
 // Draws the window's pictures into the page a step at a time, each step
 // short: the butterfly's four frames, then the room a part at a time,
-// then the room's pixels a band of rows at a time, then the room handed
-// to the page.
-// Returns whether steps remain. All come before the surface is made.
+// then the room's pixels a band of rows at a time.
+// Returns whether steps remain. All come before the window is built.
 bool drawPictureStep(int step);
+
+// Builds the window on the page a step at a time, each step short: its
+// words, size and blocks, then its controls a few at a time, from the table
+// of controls. Returns whether steps remain. All come before the surface
+// is made.
+bool buildWindowStep(int step);
 
 class BrowserSurface final : public FormSurface {
 public:
-    // Gives the page its words and its blocks and builds its controls from
-    // the table of controls (the pictures are drawn already).
+    // Takes over the window that the page has built, in the state of the
+    // table of controls.
     BrowserSurface();
 
     void setWindowTop(int twips) override;

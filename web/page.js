@@ -173,15 +173,20 @@ const page = (() => {
         form.append(announcer, readAloudButton.about);
     }
 
-    // A picture drawn by the program: the room, or a frame of the butterfly.
-    // Pictures may come before the room's block does; they go into it when
-    // both are there.
-    function putPicture(which, width, height, rgba) {
-        const canvas = document.createElement('canvas');
-        canvas.width = width;
-        canvas.height = height;
-        canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-        pictures[which] = canvas;
+    // A picture drawn by the program, the room or a frame of the butterfly,
+    // a band of its rows at a time. Pictures may come before the room's
+    // block does; they go into it when both are there.
+    let drawing = null;
+    function putRows(which, width, height, top, rows, rgba) {
+        if (top === 0) {
+            drawing = document.createElement('canvas');
+            drawing.width = width;
+            drawing.height = height;
+        }
+        drawing.getContext('2d').putImageData(new ImageData(rgba, width, rows), 0, top);
+        if (top + rows < height) return;
+        pictures[which] = drawing;
+        drawing = null;
         showPictures();
     }
 
@@ -191,15 +196,6 @@ const page = (() => {
         pictures.forEach((canvas, which) => {
             if (!canvas || canvas.parentElement) return;
             if (which === 0) {
-                // The room's picture runs on under the window's lower edge, which hides it.
-                if (canvas.height > clientHeight) {
-                    const whole = canvas;
-                    canvas = document.createElement('canvas');
-                    canvas.width = whole.width;
-                    canvas.height = clientHeight;
-                    canvas.getContext('2d').drawImage(whole, 0, 0);
-                    pictures[0] = canvas;
-                }
                 canvas.id = 'room';
                 canvas.setAttribute('role', 'img');
                 canvas.setAttribute('aria-label', words.room);
@@ -562,15 +558,25 @@ const page = (() => {
     // Text that a reader's own spacing (or a wider font) makes larger than
     // its box is drawn a little smaller, so that no word is cut off or runs
     // into its neighbour; at the page's own spacing every text fits as it is.
-    function fitText(element) {
-        const full = parseFloat(element.dataset.fontSize);
-        if (!(full > 0)) return;
-        let size = full;
-        element.style.fontSize = `${size}px`;
-        const over = () => element.scrollWidth > element.clientWidth || element.scrollHeight > element.clientHeight;
-        while (over() && size > full / 2) {
-            size *= 0.92;
-            element.style.fontSize = `${size}px`;
+    // Every text is measured before any is changed, so that fitting the
+    // whole window costs the browser one layout, not one for each label.
+    function fitText(...elements) {
+        const overflows = (element) =>
+            element.scrollWidth > element.clientWidth || element.scrollHeight > element.clientHeight;
+        let over = [];
+        for (const element of elements) {
+            const full = parseFloat(element.dataset.fontSize);
+            if (!(full > 0)) continue;
+            element.style.fontSize = `${full}px`;
+            over.push({element, full, size: full});
+        }
+        over = over.filter(({element}) => overflows(element));
+        while (over.length) {
+            for (const text of over) {
+                text.size *= 0.92;
+                text.element.style.fontSize = `${text.size}px`;
+            }
+            over = over.filter((text) => text.size > text.full / 2 && overflows(text.element));
         }
     }
 
@@ -609,9 +615,9 @@ const page = (() => {
     const onDevicePixel = (value) => Math.round(value * deviceRatio) / deviceRatio;
 
     let shown = null;
-    function arrange(again = false) {
+    // Lays the page out for the screen s (as it is now, unless told).
+    function arrange(again = false, s = screen()) {
         if (ended) return;
-        const s = screen();
         deviceRatio = s.ratio;
         const layout = {...chooseLayout(s), screen: s};
         shown = layout;
@@ -648,7 +654,7 @@ const page = (() => {
         room.element.classList.toggle('smooth', room.scale * s.ratio < 1);
         placeButterfly(true);
         placeButtons(layout);
-        for (const element of form.querySelectorAll('.label, button')) fitText(element);
+        fitText(...form.querySelectorAll('.label, button'));
         // The page's height, for the chart that scrolls under the room and the panel.
         form.style.height = layout.scroll ? `${Math.ceil(layout.bottom)}px` : '';
         // Where scrolling brings a scroll bar that takes room from the page
@@ -686,8 +692,9 @@ const page = (() => {
 
     // ---- The start-up, in short tasks so that the page answers while it
     // starts on a slow machine: the pictures are drawn a step at a time, each
-    // in a task of its own, then the window is built, then laid out for the
-    // screen and started. The window is busy until then.
+    // in a task of its own, then the window is built a few controls at a
+    // time, then laid out for the screen and started. The window is busy
+    // until then.
 
     const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -696,17 +703,24 @@ const page = (() => {
             await nextTask();
             more = Module._sommerfugl_draw(step);
         }
-        await nextTask();
-        // The window is built in one task and laid out in the next; in
-        // between, its controls stand unplaced and are not shown.
+        // The window is built a few controls at a time and laid out when it
+        // is whole; until then, its controls stand unplaced and are not shown.
         form.style.visibility = 'hidden';
-        const due = Module._sommerfugl_load(performance.now()); // builds the window
+        for (let step = 0, more = true; more; step++) {
+            await nextTask();
+            more = Module._sommerfugl_build(step);
+        }
+        await nextTask();
+        const due = Module._sommerfugl_load(performance.now());
         addBarButtons();
+        // The screen is read here: reading it gives the new window its
+        // style, which is then done when the window is laid out.
+        const s = screen();
         await nextTask();
         form.addEventListener('keydown', onKey);
         window.addEventListener('resize', relayout);
         watchResolution();
-        arrange();
+        arrange(false, s);
         form.style.visibility = '';
         buttons[0].focus();
         // The first tick stays due a period after the window was built.
@@ -715,7 +729,7 @@ const page = (() => {
     }
 
     return {
-        setWords, setClientSize, addBlock, addControl, putPicture, moveButterfly, showFrame, setColour, setMessage,
+        setWords, setClientSize, addBlock, addControl, putRows, moveButterfly, showFrame, setColour, setMessage,
         scrollToTop, end, load, layout: () => shown,
     };
 })();

@@ -44,7 +44,14 @@ EMSCRIPTEN_KEEPALIVE int sommerfugl_draw(int step)
     return program == nullptr && sommerfugl::web::drawPictureStep(step) ? 1 : 0;
 }
 
-// Then the load event: builds the page and puts it into its starting state.
+// Then the window is built a few controls at a time, each step in a task of
+// its own. Returns whether steps remain.
+EMSCRIPTEN_KEEPALIVE int sommerfugl_build(int step)
+{
+    return program == nullptr && sommerfugl::web::buildWindowStep(step) ? 1 : 0;
+}
+
+// Then the load event: makes the program and puts it into its starting state.
 // Returns when the first tick is due (milliseconds on the page's clock).
 EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
 {
