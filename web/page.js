@@ -615,9 +615,15 @@ const page = (() => {
     const onDevicePixel = (value) => Math.round(value * deviceRatio) / deviceRatio;
 
     let shown = null;
-    // Lays the page out for the screen s (as it is now, unless told).
+    // Lays the page out for the screen s (as it is now, unless told): every
+    // block and control placed and sized, then each text fitted to its box.
     function arrange(again = false, s = screen()) {
         if (ended) return;
+        place(s);
+        settle(again, s);
+    }
+
+    function place(s) {
         deviceRatio = s.ratio;
         const layout = {...chooseLayout(s), screen: s};
         shown = layout;
@@ -654,9 +660,12 @@ const page = (() => {
         room.element.classList.toggle('smooth', room.scale * s.ratio < 1);
         placeButterfly(true);
         placeButtons(layout);
-        fitText(...form.querySelectorAll('.label, button'));
         // The page's height, for the chart that scrolls under the room and the panel.
         form.style.height = layout.scroll ? `${Math.ceil(layout.bottom)}px` : '';
+    }
+
+    function settle(again, s) {
+        fitText(...form.querySelectorAll('.label, button'));
         // Where scrolling brings a scroll bar that takes room from the page
         // (not on phones), the page is laid out again in what is left.
         if (!again && (document.documentElement.clientWidth || s.width) !== s.width) arrange(true);
@@ -720,7 +729,12 @@ const page = (() => {
         form.addEventListener('keydown', onKey);
         window.addEventListener('resize', relayout);
         watchResolution();
-        arrange(false, s);
+        // Placed in one task and fitted in the next: in between, the browser
+        // lays the window out, which fitting would otherwise have to wait for.
+        place(s);
+        await nextTask();
+        if (ended) return;
+        settle(false, s);
         form.style.visibility = '';
         buttons[0].focus();
         // The first tick stays due a period after the window was built.
