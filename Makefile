@@ -29,7 +29,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every test; the code's format; the browser edition's tests in Chromium,
-# Firefox ESR and WebKitGTK; the whole tree once more as a release build; then
+# Firefox ESR and WebKitGTK; what ships once more as a release build; then
 # every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
@@ -48,8 +48,13 @@ check-format: setup-tests
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 	@echo "format: every C++ file is as clang-format would write it"
 
-build-release: setup-tests
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_BENCH=ON >/dev/null
+# What ships, built as make run and make package build it (a release, without
+# the tests and the benchmarks), with warnings as errors, so that the
+# optimiser's warnings, which the working build does not see, are found here
+# rather than by a packager.
+build-release: setup
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSOMMERFUGL_WERROR=ON -DBUILD_TESTING=OFF \
+		-DSOMMERFUGL_BENCH=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # The program alone, as a release: no test, no benchmark, and a newer
