@@ -96,7 +96,7 @@ WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=
 # checks of those engines alone, and the Chromium-only tests with chromium.
 WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs),web/tests/*.test.mjs)
 # Then the page with a screen reader in real Chromium and Firefox windows
-# (about two and a half minutes; SCREEN_READER=0 or an ENGINE leaves them out).
+# (about a minute and a half; SCREEN_READER=0 or an ENGINE leaves them out).
 test-web: setup-tests build web
 	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=300000 $(WEB_TESTS)
 	@cd $(WEB_DIR) && ctest --output-on-failure --repeat until-pass:3 $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
