@@ -15,13 +15,15 @@ Usage: atspi_test.py path/to/sommerfugl
 """
 
 import os
-import subprocess
 import sys
 import time
 from collections import namedtuple
 
 import pyatspi
-from gi.repository import GLib
+
+# The steps of a scenario on the bus, shared by the tests that listen there.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from bus_steps import check, failures, run, start_program, stop_program, wait_for  # noqa: E402
 
 TITLE = "Vekselspreposisjonene"
 AT_REST = "Melding"
@@ -46,15 +48,8 @@ LIMIT_STEP = 15.0
 Event = namedtuple("Event", "time kind role name description detail")
 
 events = []
-failures = []
 program = None
 started = 0.0
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def on_event(event):
@@ -114,18 +109,6 @@ def press(button):
             return True
     failures.append("%s offers no Press action, only %s" % (button.name, names))
     return False
-
-
-def wait_for(condition, what, limit):
-    """Yields until condition() is true; a failure after limit seconds."""
-    deadline = time.monotonic() + limit
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
-        yield
 
 
 def check_tree(app):
@@ -208,30 +191,10 @@ def main():
     for kind in (SHOWING, NAME, DESCRIPTION):
         pyatspi.Registry.registerEventListener(on_event, kind)
 
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("QT_QPA_PLATFORM", None)  # the bridge needs the real X11 platform
     started = time.monotonic()
-    program = subprocess.Popen([sys.argv[1]], env=env)
-
-    steps = scenario()
-
-    def advance():
-        try:
-            next(steps)
-            return True
-        except StopIteration:
-            pass
-        except AssertionError as error:
-            failures.append(str(error))
-        pyatspi.Registry.stop()
-        return False
-
-    GLib.timeout_add(50, advance)
-    pyatspi.Registry.start()
-
-    if program.poll() is None:
-        program.kill()
-        program.wait()
+    program = start_program(sys.argv[1])
+    run(scenario())
+    stop_program(program)
     print("heard from the program (seconds after its start):")
     for e in events:
         print("  %6.2f %s %s %r %r %s" % (e.time, e.kind.split(":")[-1], e.role, e.name, e.description, e.detail))

@@ -18,4 +18,4 @@ if [ -n "$missing" ]; then
     exit 77
 fi
 exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/atspi_test.py" "$@"
+    dbus-run-session -- /usr/bin/python3 -B "$(dirname "$0")/atspi_test.py" "$@"

@@ -25,7 +25,10 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+# The steps of a scenario on the bus, shared by the tests that listen there.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from bus_steps import check, failures, pause, run, start_program, stop_program, wait_for  # noqa: E402
 
 TITLE = "Vekselspreposisjonene"
 FIRST = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das."
@@ -44,15 +47,8 @@ LIMIT_SPEECH = float(os.environ.get("READ_ALOUD_SPEECH_LIMIT", "30"))
 LIMIT_STEP = 15.0
 
 notifications = []  # the names of notifications shown, in order
-failures = []
 program = None
 protocol_log = None
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def on_event(event):
@@ -146,22 +142,6 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=False)
 
 
-def wait_for(condition, what, limit):
-    deadline = time.monotonic() + limit
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
-        yield
-
-
-def pause(seconds):
-    until = time.monotonic() + seconds
-    yield from wait_for(lambda: time.monotonic() > until, "a moment", seconds + 1)
-
-
 def scenario():
     app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR)
     frame = app.getChildAtIndex(0)
@@ -235,30 +215,10 @@ def main():
     for kind in (SHOWING, NAME):
         pyatspi.Registry.registerEventListener(on_event, kind)
 
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("QT_QPA_PLATFORM", None)  # the bridge needs the real X11 platform
     started = time.monotonic()
-    program = subprocess.Popen([sys.argv[1]], env=env)
-
-    steps = scenario()
-
-    def advance():
-        try:
-            next(steps)
-            return True
-        except StopIteration:
-            pass
-        except AssertionError as error:
-            failures.append(str(error))
-        pyatspi.Registry.stop()
-        return False
-
-    GLib.timeout_add(50, advance)
-    pyatspi.Registry.start()
-
-    if program.poll() is None:
-        program.kill()
-        program.wait()
+    program = start_program(sys.argv[1])
+    run(scenario())
+    stop_program(program)
     print("notifications heard:", notifications)
     print("what the speech service was sent:")
     for kind, value in speech_commands():

@@ -48,7 +48,7 @@ CONF
 echo 'default_driver=null' >"$HOME/.libao"
 
 status=0
-/usr/bin/python3 "$(dirname "$0")/read_aloud_test.py" "$program" "$work/protocol.log" || status=$?
+/usr/bin/python3 -B "$(dirname "$0")/read_aloud_test.py" "$program" "$work/protocol.log" || status=$?
 
 pidfile="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
 if [ -f "$pidfile" ]; then

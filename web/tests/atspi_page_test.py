@@ -15,15 +15,20 @@ Run by screen_reader.sh, which gives it a desktop session of its own.
 Usage: atspi_page_test.py --work DIR chromium|firefox path/to/sommerfugl.html
 """
 
+import os
 import re
 import sys
 import time
 from collections import namedtuple
 
 import pyatspi
-from gi.repository import GLib
 
 import page_session as session
+
+# The steps of a scenario on the bus, shared by the tests that listen there.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+import bus_steps  # noqa: E402
+from bus_steps import check, failures, pause, run, wait_for  # noqa: E402
 
 FIRST = "Zimmer kommt ein Schmetterling."
 FIRST_CASE = "Akkusativ"
@@ -39,15 +44,8 @@ KINDS = ("object:text-changed:insert", "object:text-changed:delete", "object:chi
 Event = namedtuple("Event", "time kind role name live butterfly data region_text")
 
 events = []
-failures = []
 application = None
 started = 0.0
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def attributes(node):
@@ -88,24 +86,6 @@ def live_inserts(since=0):
 def announcements(since=0):
     """What Orca would speak from the live region: each insertion with more than blanks, as the whole region."""
     return [e for e in live_inserts(since) if e.data.strip()]
-
-
-def wait_for(condition, what, limit):
-    deadline = time.monotonic() + limit
-    while True:
-        value = condition()
-        if value:
-            if what != "a moment":  # when each step came, for a failure's reader
-                print("%6.2f s: %s" % (time.monotonic() - started, what), flush=True)
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
-        yield
-
-
-def pause(seconds):
-    until = time.monotonic() + seconds
-    yield from wait_for(lambda: time.monotonic() > until, "a moment", seconds + 1)
 
 
 def press(document, name):
@@ -207,24 +187,11 @@ def main():
     for kind in KINDS:
         pyatspi.Registry.registerEventListener(on_event, kind)
     started = time.monotonic()
+    bus_steps.log_steps_since = started
     browser = session.Browser(parser_args.browser, parser_args.page, parser_args.work)
     steps = scenario(browser, parser_args)
 
-    def advance():
-        try:
-            next(steps)
-            return True
-        except StopIteration:
-            pass
-        except AssertionError as error:
-            failures.append(str(error))
-        except Exception as error:  # a fault of the test itself is a failure too
-            failures.append("%s: %s" % (type(error).__name__, error))
-        pyatspi.Registry.stop()
-        return False
-
-    GLib.timeout_add(50, advance)
-    pyatspi.Registry.start()
+    run(steps)
     browser.stop()
 
     print("live region and butterfly events in %s (seconds after the start):" % parser_args.browser)

@@ -1,0 +1,78 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The steps of a test that listens on the accessibility bus.
+
+A scenario is a generator: each of its steps yields while it waits, so that
+the bus's events keep coming in between, in the main loop that pyatspi
+runs. A check that fails is noted and the scenario goes on, so that one run
+reports every fault it meets; a wait that runs out ends it.
+"""
+
+import os
+import subprocess
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = []
+# Where set (to a time.monotonic() value), each wait that ends says when, for
+# a failure's reader.
+log_steps_since = None
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def wait_for(condition, what, limit):
+    """Yields until condition() is true and returns its value; a failure after limit seconds."""
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value:
+            if log_steps_since is not None and what != "a moment":
+                print("%6.2f s: %s" % (time.monotonic() - log_steps_since, what), flush=True)
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("gave up waiting for " + what)
+        yield
+
+
+def pause(seconds):
+    until = time.monotonic() + seconds
+    yield from wait_for(lambda: time.monotonic() > until, "a moment", seconds + 1)
+
+
+def run(steps):
+    """Runs the scenario's steps, one every 50 ms, until it ends or a wait runs out."""
+
+    def advance():
+        try:
+            next(steps)
+            return True
+        except StopIteration:
+            pass
+        except AssertionError as error:
+            failures.append(str(error))
+        except Exception as error:  # a fault of the test itself is a failure too
+            failures.append("%s: %s" % (type(error).__name__, error))
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.timeout_add(50, advance)
+    pyatspi.Registry.start()
+
+
+def start_program(path):
+    """Starts the desktop program with the toolkit's accessibility bridge on."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_QPA_PLATFORM", None)  # the bridge needs the real X11 platform
+    return subprocess.Popen([path], env=env)
+
+
+def stop_program(program):
+    if program.poll() is None:
+        program.kill()
+        program.wait()
