@@ -214,12 +214,18 @@ const page = (() => {
     }
 
     // The frame is drawn into the one picture: nothing appears or
-    // disappears for a screen reader as the wings beat.
+    // disappears for a screen reader as the wings beat. The picture is as
+    // large as the largest frame, so that it keeps its size as the wings
+    // beat; a smaller frame leaves the rest of it clear, over the room, as
+    // the window shows it.
     function showFrame(frame) {
         const picture = pictures[frame];
-        if (butterfly.width !== picture.width || butterfly.height !== picture.height) {
-            butterfly.width = picture.width;
-            butterfly.height = picture.height;
+        const frames = pictures.slice(1);
+        const width = Math.max(...frames.map((p) => p.width));
+        const height = Math.max(...frames.map((p) => p.height));
+        if (butterfly.width !== width || butterfly.height !== height) {
+            butterfly.width = width;
+            butterfly.height = height;
             placeButterfly(true);
         }
         const context = butterfly.getContext('2d');

@@ -462,7 +462,7 @@ test('P does nothing while the focus is outside the window', async () => {
 });
 
 // A screen reader hears of a change to the document's tree; the wing beat
-// changes only the picture's pixels, its place and its size.
+// changes only the picture's pixels and its place.
 test('the butterfly\'s frames change no element a screen reader follows', async () => {
     const flight = await FlightPage.open(browser);
     await flight.runTo(rows[2]); // the butterfly is on show
@@ -474,6 +474,6 @@ test('the butterfly\'s frames change no element a screen reader follows', async 
     });
     await flight.runTo(rows[100]);
     const changes = new Set(await flight.page.evaluate(() => window.roomChanges));
-    assert.deepEqual([...changes].sort(), ['imgFly height', 'imgFly style', 'imgFly width']);
+    assert.deepEqual([...changes], ['imgFly style']);
     await flight.page.close();
 });

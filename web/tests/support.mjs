@@ -240,16 +240,28 @@ export function lookInPage(labels) {
     const colourOf = (id) => hex(getComputedStyle(document.getElementById(id)).backgroundColor);
     const message = document.getElementById('lblMelding');
     const fly = document.getElementById('imgFly');
-    // The frame on show, known by its pixels; the place in the window's pixels.
+    // The frame on show, known by its pixels: drawn at the picture's top
+    // left, the picture clear beyond it. Its size is the frame's, as the
+    // learner sees it; the place in the window's pixels.
     let frame = 0;
+    let size = {width: fly.width, height: fly.height};
     if (!fly.hidden) {
         const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         const seen = pixels(fly);
         for (let n = 1; n <= 4; n++) {
             const picture = document.getElementById(`imgFly${n}`);
-            if (picture.width !== fly.width || picture.height !== fly.height) continue;
+            if (picture.width > fly.width || picture.height > fly.height) continue;
             const candidate = pixels(picture);
-            if (seen.every((value, i) => value === candidate[i])) frame = n;
+            const shows = seen.every((value, i) => {
+                const x = (i >> 2) % fly.width;
+                const y = Math.floor((i >> 2) / fly.width);
+                const inside = x < picture.width && y < picture.height;
+                return inside ? value === candidate[(y * picture.width + x) * 4 + (i & 3)] : value === 0;
+            });
+            if (shows) {
+                frame = n;
+                size = {width: picture.width, height: picture.height};
+            }
         }
     }
     const room = document.getElementById('room');
@@ -261,7 +273,6 @@ export function lookInPage(labels) {
         messageColour: colourOf('lblMelding'),
         colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),
         left: Math.round(fly.offsetLeft / scale), top: Math.round(fly.offsetTop / scale),
-        width: fly.width, height: fly.height,
-        visible: !fly.hidden, frame,
+        ...size, visible: !fly.hidden, frame,
     };
 }
