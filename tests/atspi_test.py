@@ -23,7 +23,7 @@ import pyatspi
 
 # The steps of a scenario on the bus, shared by the tests that listen there.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from bus_steps import check, failures, run, start_program, stop_program, wait_for  # noqa: E402
+from bus_steps import check, descendants, failures, finish, run, start_program, stop_program, wait_for  # noqa: E402
 
 TITLE = "Vekselspreposisjonene"
 AT_REST = "Melding"
@@ -82,15 +82,6 @@ def find_application():
             if window is not None and any(node.name == "Slutt" for node in descendants(window)):
                 return app
     return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def find(frame, role, name):
@@ -198,10 +189,7 @@ def main():
     print("heard from the program (seconds after its start):")
     for e in events:
         print("  %6.2f %s %s %r %r %s" % (e.time, e.kind.split(":")[-1], e.role, e.name, e.description, e.detail))
-    print("took %.1f s" % (time.monotonic() - started))
-    for failure in failures:
-        print("FAIL:", failure)
-    sys.exit(1 if failures else 0)
+    finish(started)
 
 
 if __name__ == "__main__":

@@ -28,7 +28,7 @@ import pyatspi
 
 # The steps of a scenario on the bus, shared by the tests that listen there.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from bus_steps import check, failures, pause, run, start_program, stop_program, wait_for  # noqa: E402
+from bus_steps import check, descendants, failures, finish, pause, run, start_program, stop_program, wait_for  # noqa: E402
 
 TITLE = "Vekselspreposisjonene"
 FIRST = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das."
@@ -116,15 +116,6 @@ def find_application():
         if app is not None and app.name == "sommerfugl" and app.childCount >= 1:
             return app
     return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def press(frame, name):
@@ -223,10 +214,7 @@ def main():
     print("what the speech service was sent:")
     for kind, value in speech_commands():
         print("  %s %r" % (kind, value))
-    print("took %.1f s" % (time.monotonic() - started))
-    for failure in failures:
-        print("FAIL:", failure)
-    sys.exit(1 if failures else 0)
+    finish(started)
 
 
 if __name__ == "__main__":

@@ -114,6 +114,8 @@ const page = (() => {
         } else if (control.kind === 'butterfly') {
             // No picture until the first tick.
             element = document.createElement('canvas');
+            element.width = 0;
+            element.height = 0;
             element.setAttribute('role', 'img');
             element.setAttribute('aria-label', words.butterfly);
             element.hidden = true;
@@ -220,12 +222,11 @@ const page = (() => {
     // the window shows it.
     function showFrame(frame) {
         const picture = pictures[frame];
-        const frames = pictures.slice(1);
-        const width = Math.max(...frames.map((p) => p.width));
-        const height = Math.max(...frames.map((p) => p.height));
-        if (butterfly.width !== width || butterfly.height !== height) {
-            butterfly.width = width;
-            butterfly.height = height;
+        if (!butterfly.width) {
+            // Sized once, with the first frame, to the largest of them.
+            const frames = pictures.slice(1);
+            butterfly.width = Math.max(...frames.map((p) => p.width));
+            butterfly.height = Math.max(...frames.map((p) => p.height));
             placeButterfly(true);
         }
         const context = butterfly.getContext('2d');

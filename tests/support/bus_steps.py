@@ -9,6 +9,7 @@ reports every fault it meets; a wait that runs out ends it.
 
 import os
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -76,3 +77,29 @@ def stop_program(program):
     if program.poll() is None:
         program.kill()
         program.wait()
+
+
+def descendants(node, skip=()):
+    """Every node under node, depth first; not below a node whose role is in skip."""
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is None:
+            continue
+        yield child
+        if child.getRoleName() not in skip:
+            yield from descendants(child, skip)
+
+
+def finish(started, found=failures):
+    """Says how long the test took and every failure it found, and ends with its status."""
+    print("took %.1f s" % (time.monotonic() - started))
+    for failure in found:
+        print("FAIL:", failure)
+    sys.exit(1 if found else 0)

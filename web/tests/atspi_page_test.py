@@ -28,7 +28,7 @@ import page_session as session
 # The steps of a scenario on the bus, shared by the tests that listen there.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
 import bus_steps  # noqa: E402
-from bus_steps import check, failures, pause, run, wait_for  # noqa: E402
+from bus_steps import check, failures, finish, pause, run, wait_for  # noqa: E402
 
 FIRST = "Zimmer kommt ein Schmetterling."
 FIRST_CASE = "Akkusativ"
@@ -200,10 +200,7 @@ def main():
             print("  %6.2f %s %s %r live=%s fly=%s %r %r" % (e.time, e.kind, e.role, e.name, e.live, e.butterfly,
                                                              e.data, e.region_text))
     print("butterfly events: %d" % sum(1 for e in events if e.butterfly))
-    print("took %.1f s" % (time.monotonic() - started))
-    for failure in failures:
-        print("FAIL:", failure)
-    sys.exit(1 if failures else 0)
+    finish(started)
 
 
 if __name__ == "__main__":

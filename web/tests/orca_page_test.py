@@ -21,6 +21,7 @@ import sys
 import time
 
 import page_session as session
+from bus_steps import finish  # noqa: E402  (page_session has put its folder on the path)
 
 # Enough of each sentence to know it in either form, shown or spoken.
 FIRST = "Zimmer kommt ein Schmetterling."
@@ -189,10 +190,7 @@ def main():
     print("Slutt heard as %s" % ended_by)
     if not failures:
         failures = check_lines(lines, ended_by, args.spoken_form)
-    print("took %.1f s" % (time.monotonic() - began))
-    for failure in failures:
-        print("FAIL:", failure)
-    sys.exit(1 if failures else 0)
+    finish(began, failures)
 
 
 if __name__ == "__main__":

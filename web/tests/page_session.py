@@ -11,9 +11,15 @@ import os
 import pathlib
 import signal
 import subprocess
+import sys
 import time
 
 import pyatspi
+
+# The steps of a scenario on the bus, and the walk through its tree, shared
+# with the desktop's tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from bus_steps import descendants  # noqa: E402,F401
 
 TITLE = "Vekselspreposisjonene"
 FIRST_PAGE = "Til siden"
@@ -116,23 +122,6 @@ class Browser:
             except ProcessLookupError:
                 pass
         self.log.close()
-
-
-def descendants(node, skip=()):
-    try:
-        count = node.childCount
-    except Exception:
-        return
-    for i in range(count):
-        try:
-            child = node.getChildAtIndex(i)
-        except Exception:
-            continue
-        if child is None:
-            continue
-        yield child
-        if child.getRoleName() not in skip:
-            yield from descendants(child, skip)
 
 
 # The browser's own controls, which the search for the page need not enter.
