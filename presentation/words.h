@@ -34,6 +34,8 @@ inline constexpr std::string_view readAloudDescription = "Leser hver ny setning 
 inline constexpr std::string_view readAloudOn = "Les opp på";
 inline constexpr std::string_view readAloudOff = "Les opp av";
 inline constexpr std::string_view readAloudUnavailable = "Denne nettleseren kan ikke lese opp.";
+// A desktop build without a speech module.
+inline constexpr std::string_view readAloudMissing = "Les opp er ikke tilgjengelig i denne utgaven.";
 
 // The keys that hold the flight, turn reading aloud on and off, and turn practice on and off.
 inline constexpr char pauseKey = 'P';

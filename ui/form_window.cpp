@@ -264,6 +264,10 @@ void FormWindow::togglePause()
 
 void FormWindow::toggleReadAloud()
 {
+    if (!ReadAloud::available()) {
+        announceNews(words::readAloudMissing);
+        return;
+    }
     readAloud_->setOn(!readAloud_->isOn());
     announceNews(readAloud_->isOn() ? words::readAloudOn : words::readAloudOff);
 }
