@@ -1,40 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's side of the window: builds the controls the program asks for,
-// carries out its window operations, lays the window out for the screen it
-// is on and runs the flight's timer on absolute deadlines of performance.now().
+// The page's side of the window, in four parts with one job each: the
+// window's parts (built from what the program sends), the arrangement (the
+// screen read, the layout chosen by layoutRules and handed to the style),
+// the clock (the flight's timer on absolute deadlines of performance.now())
+// and the bridge (what the program calls, and the start-up).
 'use strict';
 
-const page = (() => {
+// ---- The window's parts: blocks, controls and pictures, each built once.
+// Where each stands is the style's business: every control carries its
+// place in its block as custom properties, and its block's scale does the rest.
+const windowParts = (() => {
     const form = document.getElementById('frmSommerfugl');
     let words = {};
-    let clientWidth = 0; // the window's size in its own pixels, as the program gives it
-    let clientHeight = 0;
     const blocks = new Map(); // by name, in the chart's order: each with its element and controls
+    const columns = []; // the chart's columns, where it is set in two
+    let chart = null;
     const pictures = []; // 0: the room; 1 to 4: the butterfly's frames (never shown themselves)
     const lessonLabels = []; // by the lesson's label number
-    const buttons = []; // Start, Slutt, then the bar's Pause and Les opp: the row of buttons
+    const buttons = []; // in tab order
+    const keyed = new Map(); // a key pressed alone: the button it presses
     let butterfly = null; // one picture; a new frame is drawn into it
-    let butterflyAt = {left: 0, top: 0};
     let message = null;
-    let sentenceLanguage = '';
-    let pauseButton = null;
+    let shownMessage = null;
+    let messageRegion = null;
     let announcer = null;
-    let timer = 0;
-    let held = false;
-    let ended = false;
+    let actions = {};
 
     const rgb = (colour) => `rgb(${colour & 255},${(colour >> 8) & 255},${(colour >> 16) & 255})`;
+    const setVars = (element, values) => {
+        for (const [name, value] of Object.entries(values)) element.style.setProperty(`--${name}`, value);
+    };
 
     function setWords(given) {
         words = given;
     }
-
-    function setClientSize(width, height) {
-        clientWidth = width;
-        clientHeight = height;
-    }
-
-    // ---- The window's parts.
 
     function visuallyHidden(tag, text) {
         const element = document.createElement(tag);
@@ -43,16 +42,30 @@ const page = (() => {
         return element;
     }
 
-    // A block of the chart (or the room): a list, a table or a plain group,
-    // placed as a whole by the layout.
-    function addBlock({name, column, spokenName}) {
+    function chartColumn(index) {
+        if (!chart) {
+            chart = document.createElement('div');
+            chart.className = 'chart';
+            form.appendChild(chart);
+        }
+        while (columns.length <= index) {
+            const column = document.createElement('div');
+            column.className = 'column';
+            chart.appendChild(column);
+            columns.push(column);
+        }
+        return columns[index];
+    }
+
+    // A block of the chart (or the room), with its role and its spoken name
+    // as the program gives them.
+    function addBlock({name, column, scene, role, spokenName}) {
         const element = document.createElement('div');
         element.id = `block-${name}`;
         element.className = 'block';
-        const block = {name, column, element, controls: [], rows: new Map()};
-        if (name === 'prepositions' || name === 'nouns') element.setAttribute('role', 'list');
-        if (name === 'articles') {
-            element.setAttribute('role', 'table');
+        const block = {name, column, scene: !!scene, element, controls: [], rows: new Map()};
+        if (role) element.setAttribute('role', role);
+        if (role === 'table') {
             // The columns are named by their genders, the rows by their
             // cases, for a screen reader's table navigation; seen, the
             // colours and the headings below say the same.
@@ -64,9 +77,15 @@ const page = (() => {
             element.appendChild(block.header);
         }
         if (spokenName) element.setAttribute('aria-label', spokenName);
-        if (name === 'panel') element.classList.add('panel');
+        if (scene) {
+            element.dataset.scene = '';
+            form.appendChild(element);
+        } else {
+            chartColumn(column).appendChild(element);
+        }
+        // The room and the chart's first block (the buttons and the message) stay in view.
+        if (scene || blocks.size === 1) element.dataset.stays = '';
         blocks.set(name, block);
-        form.appendChild(element);
         showPictures();
     }
 
@@ -81,6 +100,7 @@ const page = (() => {
         if (!block.rows.has(caseWord)) {
             const row = document.createElement('div');
             row.setAttribute('role', 'row');
+            row.className = 'row';
             const heading = visuallyHidden('div', caseWord);
             heading.setAttribute('role', 'rowheader');
             row.appendChild(heading);
@@ -99,19 +119,81 @@ const page = (() => {
         if (spoken) spoken.textContent = caseName ? `, ${caseName}` : '';
     }
 
-    // One control of the table of controls, its fields named as there.
+    function makeButton(control) {
+        const element = document.createElement('button');
+        element.type = 'button';
+        element.textContent = control.caption;
+        element.title = control.description;
+        if (control.key) {
+            element.setAttribute('aria-keyshortcuts', control.key);
+            keyed.set(control.key.toUpperCase(), element);
+        }
+        const act = actions[control.action];
+        if (act) element.addEventListener('click', act);
+        buttons.push(element);
+        return element;
+    }
+
+    // The message box shows the sentence; a screen reader hears it from a
+    // live region of its own, hidden from sight, whose text is the whole
+    // announcement as one piece: the sentence as it is spoken, then its case.
+    // (A part of its own inside the region would be heard by itself.)
+    // An empty region holds a no-break space, which a screen reader says
+    // nothing for. It makes every sentence a new text for the region, even the
+    // first sentence again after Start: Orca drops a text that is inserted
+    // again just as it was last time.
+    const silence = '\u00a0';
+
+    // The box itself is a group, named by what it is while it is empty.
+    function makeMessage(element, language) {
+        element.textContent = '';
+        element.setAttribute('role', 'group');
+        element.setAttribute('aria-label', words.messageAtRest);
+        shownMessage = document.createElement('span');
+        shownMessage.lang = language;
+        shownMessage.setAttribute('aria-hidden', 'true'); // the notation on screen is not the spoken form
+        messageRegion = visuallyHidden('div', silence);
+        messageRegion.setAttribute('role', 'status');
+        messageRegion.setAttribute('aria-atomic', 'true');
+        messageRegion.lang = language;
+        element.append(shownMessage, messageRegion);
+        message = element;
+    }
+
+    function makeLabel(control, block) {
+        const element = document.createElement('div');
+        element.className = 'label';
+        element.textContent = control.caption;
+        element.style.backgroundColor = rgb(control.fill);
+        const language = control.german ? words.lessonLanguage : '';
+        let parent = block.element;
+        if (control.message) {
+            makeMessage(element, language);
+        } else {
+            if (control.role) element.setAttribute('role', control.role);
+            if (control.caseWord) parent = articleRow(block, control.caseWord, control.genderWord);
+            if (control.lesson !== undefined) {
+                const spoken = visuallyHidden('span');
+                spoken.classList.add('case');
+                spoken.lang = document.documentElement.lang;
+                element.appendChild(spoken);
+            }
+            markCase(element, control.litCase);
+            if (language) element.lang = language;
+        }
+        if (control.boxed) element.classList.add('box');
+        if (control.lesson !== undefined) lessonLabels[control.lesson] = element;
+        return {element, parent};
+    }
+
+    // One control of the table of controls (or of the page's own), its fields named as there.
     function addControl(control) {
         const block = blocks.get(control.block);
         let element;
         let parent = block.element;
-        if (control.kind === 'start' || control.kind === 'end') {
-            element = document.createElement('button');
-            element.type = 'button';
-            element.textContent = control.caption;
-            element.title = control.description;
-            element.addEventListener('click', control.kind === 'start' ? start : slutt);
-            buttons.push(element);
-        } else if (control.kind === 'butterfly') {
+        if (control.element === 'button') {
+            element = makeButton(control);
+        } else if (control.element === 'picture') {
             // No picture until the first tick.
             element = document.createElement('canvas');
             element.width = 0;
@@ -120,60 +202,120 @@ const page = (() => {
             element.setAttribute('aria-label', words.butterfly);
             element.hidden = true;
             butterfly = element;
-            butterflyAt = {left: control.left, top: control.top};
+            setVars(element, {left: control.left, top: control.top});
         } else {
-            element = document.createElement('div');
-            element.className = 'label';
-            element.textContent = control.caption;
-            element.style.backgroundColor = rgb(control.fill);
-            if (control.kind === 'message') {
-                sentenceLanguage = control.german ? 'de' : '';
-                makeMessage(element);
-            } else if (control.kind === 'article') {
-                element.setAttribute('role', 'cell');
-                parent = articleRow(block, control.caseWord, control.genderWord);
-            } else {
-                if (block.element.getAttribute('role') === 'list') element.setAttribute('role', 'listitem');
-                if (control.lesson !== undefined) {
-                    const spoken = visuallyHidden('span');
-                    spoken.classList.add('case');
-                    spoken.lang = document.documentElement.lang;
-                    element.appendChild(spoken);
-                }
-                markCase(element, control.litCase);
-            }
-            if (control.boxed) element.classList.add('box');
-            if (control.centred) element.classList.add('centre');
-            if (control.german && control.kind !== 'message') element.lang = 'de';
-            if (control.lesson !== undefined) lessonLabels[control.lesson] = element;
+            ({element, parent} = makeLabel(control, block));
         }
+        if (control.centred) element.classList.add('centre');
+        if (control.fontPixels) setVars(element, {font: control.fontPixels});
         element.id = control.name;
         element.classList.add(control.kind);
         block.controls.push({control, element});
         parent.appendChild(element);
+        return element;
     }
 
-    // The bar's buttons, Pause (Fortsett) and Les opp: beside Start and Slutt
-    // where the chart stands apart, under the window where the whole window
-    // shows.
-    function addBarButtons() {
-        pauseButton = document.createElement('button');
-        pauseButton.type = 'button';
-        pauseButton.id = 'cmdPause';
-        pauseButton.className = 'pause';
-        pauseButton.textContent = words.pauseCaption;
-        pauseButton.title = words.pauseDescription;
-        pauseButton.setAttribute('aria-keyshortcuts', words.pauseKey);
-        pauseButton.addEventListener('click', togglePause);
-        const readAloudButton = readAloud.setUp(words);
-        buttons.at(-1).after(pauseButton, readAloudButton.toggle);
-        buttons.push(pauseButton, readAloudButton.toggle);
-        // What is heard when the flight is held or goes on.
-        announcer = visuallyHidden('div');
-        announcer.id = 'kunngjoring';
-        announcer.setAttribute('aria-live', 'polite');
-        form.append(announcer, readAloudButton.about);
+    // The page's own buttons come last, after the window's; then what is
+    // heard when the flight is held or goes on.
+    function addPageControl(control) {
+        const element = addControl(control);
+        if (control.action === 'readAloud') form.appendChild(readAloud.setUp(element, control.description, words));
+        if (!announcer) {
+            announcer = visuallyHidden('div');
+            announcer.id = 'kunngjoring';
+            announcer.setAttribute('aria-live', 'polite');
+            form.appendChild(announcer);
+        }
     }
+
+    // ---- Each block's inner layout, once the window is whole: a grid
+    // whose tracks run between its controls' edges, one for the whole
+    // window and one for the chart apart (where the buttons share a row).
+
+    const px = (value) => `calc(${value}px * var(--s))`;
+    const tracks = (grid) => ({
+        columns: grid.columns.map((width) => `minmax(min-content, ${width}fr)`).join(' '),
+        rows: grid.rows.map((height) => `minmax(${px(height)}, auto)`).join(' '),
+    });
+    const area = (a) => `${a.row} / ${a.column} / ${a.rowEnd} / ${a.columnEnd}`;
+
+    function rectsOf(block, apart) {
+        return block.controls.map(({control}) => (apart && control.apartWidth !== undefined
+            ? {left: control.apartLeft, top: control.apartTop, width: control.apartWidth, height: control.apartHeight}
+            : {left: control.left, top: control.top, width: control.width, height: control.height}));
+    }
+
+    function beneath(control, bounds) {
+        return control.top >= bounds.bottom;
+    }
+
+    function setBlockGrid(block, bounds) {
+        const whole = rectsOf(block, false);
+        const apart = rectsOf(block, true);
+        const inWhole = block.controls.map(({control}) => !beneath(control, bounds));
+        const grids = {
+            whole: layoutRules.blockGrid(whole.filter((r, i) => inWhole[i]), bounds),
+            apart: layoutRules.blockGrid(apart, bounds),
+        };
+        for (const mode of ['whole', 'apart']) {
+            const t = tracks(grids[mode]);
+            setVars(block.element, {[`columns-${mode}`]: t.columns, [`rows-${mode}`]: t.rows});
+        }
+        let wholeIndex = 0;
+        block.controls.forEach(({control, element}, i) => {
+            const areas = {apart: grids.apart.areas[i]};
+            if (inWhole[i]) {
+                areas.whole = grids.whole.areas[wholeIndex++];
+            } else {
+                // Under the whole window, out of the block's grid.
+                element.dataset.beneath = '';
+                setVars(element, {x: control.left - bounds.left, y: control.top - bounds.top, w: control.width,
+                                  h: control.height});
+            }
+            // A cell of a table row: the row takes the row's place, the cell its column.
+            const row = element.parentElement !== block.element ? element.parentElement : null;
+            for (const [mode, a] of Object.entries(areas)) {
+                if (row) {
+                    setVars(row, {[`area-${mode}`]: `${a.row} / 1 / ${a.rowEnd} / -1`});
+                    setVars(element, {[`area-${mode}`]: `auto / ${a.column} / auto / ${a.columnEnd}`});
+                } else {
+                    setVars(element, {[`area-${mode}`]: area(a)});
+                }
+            }
+        });
+    }
+
+    // The geometry that the layout is chosen for, and every block's and
+    // control's place in it, written once.
+    function finish(client) {
+        const room = pictures[0];
+        const geometry = layoutRules.geometryOf({
+            client, room: {width: room.width, height: room.height},
+            blocks: [...blocks.values()].map((block) => ({
+                name: block.name, column: block.column, scene: block.scene,
+                controls: block.controls.map(({control}) => ({
+                    left: control.left, top: control.top, width: control.width ?? 0, height: control.height ?? 0,
+                    fontPixels: control.fontPixels, button: control.element === 'button', beneath: !!control.page,
+                })),
+            })),
+        });
+        const one = layoutRules.chartColumns(geometry, 1);
+        const two = layoutRules.chartColumns(geometry, 2);
+        for (const {name, rect} of geometry.chart) {
+            const block = blocks.get(name);
+            setVars(block.element, {
+                bw: rect.right - rect.left, 'gap-1': one.margins.get(name), 'gap-2': two.margins.get(name),
+            });
+            setBlockGrid(block, rect);
+        }
+        setVars(blocks.get([...blocks.keys()].find((name) => blocks.get(name).scene)).element,
+                {bw: room.width, bh: room.height});
+        setVars(room, {w: room.width, h: room.height});
+        setVars(form, {'window-width': client.width, 'window-height': client.height});
+        return geometry;
+    }
+
+    // ---- Pictures.
 
     // A picture drawn by the program, the room or a frame of the butterfly,
     // a band of its rows at a time. Pictures may come before the room's
@@ -193,7 +335,7 @@ const page = (() => {
     }
 
     function showPictures() {
-        const room = blocks.get('room');
+        const room = [...blocks.values()].find((block) => block.scene);
         if (!room) return;
         pictures.forEach((canvas, which) => {
             if (!canvas || canvas.parentElement) return;
@@ -210,9 +352,9 @@ const page = (() => {
         });
     }
 
+    // Its place in the room's pixels; the style scales it with the room.
     function moveButterfly(left, top) {
-        butterflyAt = {left, top};
-        placeButterfly();
+        setVars(butterfly, {left, top});
     }
 
     // The frame is drawn into the one picture: nothing appears or
@@ -227,7 +369,7 @@ const page = (() => {
             const frames = pictures.slice(1);
             butterfly.width = Math.max(...frames.map((p) => p.width));
             butterfly.height = Math.max(...frames.map((p) => p.height));
-            placeButterfly(true);
+            setVars(butterfly, {w: butterfly.width, h: butterfly.height});
         }
         const context = butterfly.getContext('2d');
         context.clearRect(0, 0, butterfly.width, butterfly.height);
@@ -241,53 +383,131 @@ const page = (() => {
         markCase(label, caseName);
     }
 
-    // The message box shows the sentence; a screen reader hears it from a
-    // live region of its own, hidden from sight, whose text is the whole
-    // announcement as one piece: the sentence as it is spoken, then its case.
-    // (A part of its own inside the region would be heard by itself.)
-    let shownMessage = null;
-    let messageRegion = null;
-    // An empty region holds a no-break space, which a screen reader says
-    // nothing for. It makes every sentence a new text for the region, even the
-    // first sentence again after Start: Orca drops a text that is inserted
-    // again just as it was last time.
-    const silence = '\u00a0';
-
-    // The box itself is a group, named by what it is while it is empty.
-    function makeMessage(element) {
-        element.textContent = '';
-        element.setAttribute('role', 'group');
-        element.setAttribute('aria-label', words.messageAtRest);
-        shownMessage = document.createElement('span');
-        shownMessage.lang = sentenceLanguage;
-        shownMessage.setAttribute('aria-hidden', 'true'); // the notation on screen is not the spoken form
-        messageRegion = visuallyHidden('div', silence);
-        messageRegion.setAttribute('role', 'status');
-        messageRegion.setAttribute('aria-atomic', 'true');
-        messageRegion.lang = sentenceLanguage;
-        element.append(shownMessage, messageRegion);
-        message = element;
-    }
-
-    // text: the sentence as shown; spokenText: as a German speaker says it.
-    function setMessage(text, caseName, spokenText) {
+    // text: the sentence as shown; spoken: as a German speaker says it.
+    function setMessage(text, caseName, spoken) {
         shownMessage.textContent = text;
-        const said = spokenText || text;
+        const said = spoken || text;
         messageRegion.textContent = !said ? silence : caseName ? `${said} (${caseName})` : said;
         // Empty, the box is named by what it is; with a sentence, the live region says it all.
         if (text) message.removeAttribute('aria-label');
         else message.setAttribute('aria-label', words.messageAtRest);
-        fitText(message);
         markCase(message, text ? caseName : '');
         readAloud.sentence(said);
     }
 
-    // The window is moved to the top edge of the screen: the page scrolls to its top.
-    function scrollToTop() {
-        window.scrollTo(0, 0);
+    function announce(text) {
+        announcer.textContent = text;
     }
 
-    // ---- The timer: each tick on its own absolute deadline.
+    // The program ends: one line is left where the window was.
+    function replaceWithLine() {
+        const line = document.createElement('p');
+        line.id = 'avsluttet';
+        line.tabIndex = -1;
+        // An alert: a screen reader says it as it appears, where the focus
+        // moving to it alone says nothing.
+        line.setAttribute('role', 'alert');
+        line.textContent = words.programEnded;
+        form.replaceChildren(form.querySelector('h1'), line);
+        form.removeAttribute('style');
+        line.focus();
+    }
+
+    return {
+        form, words: () => words, setWords, addBlock, addControl, addPageControl, putRows, moveButterfly, showFrame,
+        setColour, setMessage, announce, replaceWithLine, finish, buttons, keyed,
+        setActions: (given) => {
+            actions = given;
+        },
+    };
+})();
+
+// ---- The arrangement: the screen as the page sees it, the layout chosen
+// for it, and that choice handed to the style as a few attributes and
+// custom properties of the root. Nothing on any control changes with it.
+const arrangement = (() => {
+    const root = document.documentElement;
+    let geometry = null;
+    let shown = null;
+    let opening = null; // the screen the page opened on, to tell zoom by
+    let scrollbar = 0;
+
+    // The width a scroll bar takes from the page (none where it lies over the page, as on phones).
+    function measureScrollbar() {
+        const probe = document.createElement('div');
+        probe.style.cssText = 'position:absolute;top:0;left:0;width:100px;height:50px;overflow:scroll;visibility:hidden';
+        document.body.appendChild(probe);
+        scrollbar = probe.offsetWidth - probe.clientWidth;
+        probe.remove();
+    }
+
+    function screen() {
+        const ratio = window.devicePixelRatio || 1;
+        // The whole view, a scroll bar's width included: apart, the layout
+        // keeps that width clear, whether the page scrolls or not, so that a
+        // scroll bar coming or going never changes it. (A scroll bar that
+        // lies over the page, as on phones, takes nothing.)
+        const now = {width: scrollbar ? window.innerWidth : root.clientWidth || window.innerWidth,
+                     height: window.innerHeight || root.clientHeight, ratio};
+        const zoom = layoutRules.zoomOf(opening, {...now, width: window.screen.width, height: window.screen.height});
+        opening = zoom.opening;
+        return {
+            ...now, zoom: zoom.zoom, scrollbar,
+            coarse: window.matchMedia('(pointer: coarse)').matches,
+            // The browser's text size, which the user may have set and which zoom enlarges.
+            textSize: parseFloat(getComputedStyle(root).fontSize) || 16,
+        };
+    }
+
+    function arrange(s = screen()) {
+        const layout = layoutRules.chooseLayout(s, geometry);
+        shown = {...layout, screen: s};
+        root.dataset.mode = layout.mode;
+        root.dataset.columns = layout.columns;
+        root.toggleAttribute('data-pinned', layout.pinned);
+        // Picture pixels drawn as blocks of whole device pixels where they grow,
+        // smoothly where the room is shown smaller than drawn.
+        root.toggleAttribute('data-smooth', layout.roomScale * s.ratio < 1);
+        for (const [name, value] of Object.entries({
+            'room-scale': layout.roomScale, 'chart-scale': layout.chartScale, 'room-x': `${layout.roomX}px`,
+            'chart-x': `${layout.chartX}px`, 'origin-y': `${layout.top}px`, 'panel-top': `${layout.panelTop}px`,
+        })) root.style.setProperty(`--${name}`, value);
+    }
+
+    const relayout = () => arrange();
+
+    function watchResolution() {
+        // A change of zoom or of screen changes the device pixel ratio.
+        const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+        query.addEventListener('change', () => {
+            if (!geometry) return;
+            arrange();
+            watchResolution();
+        }, {once: true});
+    }
+
+    function start(given) {
+        geometry = given;
+        measureScrollbar();
+        window.addEventListener('resize', relayout);
+        watchResolution();
+        arrange();
+    }
+
+    function stop() {
+        window.removeEventListener('resize', relayout);
+        geometry = null;
+        root.dataset.mode = 'ended';
+    }
+
+    return {start, stop, layout: () => shown};
+})();
+
+// ---- The clock: each tick on its own absolute deadline, held and let go.
+const clock = (() => {
+    let timer = 0;
+    let held = false;
+    let ended = false;
 
     function arm(due) {
         clearTimeout(timer);
@@ -302,408 +522,98 @@ const page = (() => {
         arm(Module._sommerfugl_timer(performance.now()));
     }
 
+    function stop() {
+        ended = true;
+        clearTimeout(timer);
+        timer = 0;
+    }
+
     // Start flies from the beginning, held or not.
     function start() {
-        if (ended) return;
-        if (held) showHeld(false);
-        readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
+        if (ended) return false;
+        held = false;
         arm(Module._sommerfugl_start(performance.now()));
-    }
-
-    function slutt() {
-        if (!ended) Module._sommerfugl_slutt();
-    }
-
-    function showHeld(now) {
-        held = now;
-        pauseButton.textContent = now ? words.resumeCaption : words.pauseCaption;
+        return true;
     }
 
     // Pause holds the flight where it is; Fortsett lets it go on with what
-    // was left of the tick's period.
+    // was left of the tick's period. Returns whether it is held now, or
+    // null where nothing changed.
     function togglePause() {
-        if (ended) return;
+        if (ended) return null;
         if (held) {
-            showHeld(false);
+            held = false;
             arm(Module._sommerfugl_resume(performance.now()));
-            announcer.textContent = words.resumed;
-        } else if (Module._sommerfugl_pause(performance.now())) {
-            clearTimeout(timer);
-            timer = 0;
-            showHeld(true);
-            announcer.textContent = words.paused;
+            return false;
         }
+        if (!Module._sommerfugl_pause(performance.now())) return null;
+        clearTimeout(timer);
+        timer = 0;
+        held = true;
+        return true;
     }
 
-    // The key P holds and releases the flight while the focus is in the
-    // window (where it is from the start), so that it never catches a key
-    // meant for anything else.
+    return {arm, start, stop, togglePause, ended: () => ended, held: () => held};
+})();
+
+// ---- The bridge: what the program calls, what the buttons and keys do,
+// and the start-up.
+const page = (() => {
+    const parts = windowParts;
+    let client = {width: 0, height: 0}; // the window's size in its own pixels, as the program gives it
+    let pauseButton = null;
+    let pauseCaption = '';
+
+    function showHeld(now) {
+        pauseButton.textContent = now ? parts.words().resumeCaption : pauseCaption;
+    }
+
+    function start() {
+        if (clock.held()) showHeld(false);
+        readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
+        clock.start();
+    }
+
+    function slutt() {
+        if (!clock.ended()) Module._sommerfugl_slutt();
+    }
+
+    function togglePause() {
+        const now = clock.togglePause();
+        if (now === null) return;
+        showHeld(now);
+        parts.announce(now ? parts.words().paused : parts.words().resumed);
+    }
+
+    parts.setActions({start, end: slutt, pause: togglePause});
+
+    // A button's key works wherever the focus is on the page, but never in
+    // a field that takes text, nor with a modifier (which is the browser's).
     function onKey(event) {
-        if (event.key.toUpperCase() !== words.pauseKey || event.ctrlKey || event.altKey || event.metaKey
-            || event.repeat) return;
+        if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || event.defaultPrevented) return;
+        const target = event.target;
+        if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
+            return;
+        const button = parts.keyed.get(event.key.toUpperCase());
+        if (!button) return;
         event.preventDefault();
-        togglePause();
+        button.click();
     }
 
     // The program ends: the timer stops for good and the window closes; where
     // the browser keeps it open, one line is left in its place.
     function end() {
-        ended = true;
-        clearTimeout(timer);
-        timer = 0;
-        window.removeEventListener('resize', relayout);
+        clock.stop();
+        arrangement.stop();
+        document.removeEventListener('keydown', onKey);
         readAloud.stop();
         window.close();
-        // An alert: a screen reader says it as it appears, where the focus
-        // moving to it alone says nothing.
-        const line = document.createElement('p');
-        line.id = 'avsluttet';
-        line.tabIndex = -1;
-        line.setAttribute('role', 'alert');
-        line.textContent = words.programEnded;
-        document.documentElement.className = 'ended';
-        form.replaceChildren(form.querySelector('h1'), line);
-        form.removeAttribute('style');
-        line.focus();
+        parts.replaceWithLine();
     }
 
-    // ---- The layout.
-    //
-    // Where the whole window fits at its own size or larger, with the Pause
-    // button under it, it shows whole. Elsewhere (phones, narrow windows,
-    // browser zoom) the room and the chart stand apart, the room above the
-    // chart or beside it, each at the scale that suits it: the chart's
-    // smallest text at the browser's own text size, the room as large as the
-    // rest of the screen allows. The room and the panel (buttons and message)
-    // stay in view; the rest of the chart scrolls under them where it must.
-    // Every control keeps its place in its block; no text is scaled by a
-    // transform, so each engine draws it sharp at the size it is shown.
-
-    // A rectangle in the window's pixels, from the table of controls.
-    const rectOf = ({left, top, width, height}) => ({left, top, right: left + width, bottom: top + height});
-
-    function blockRect(block) {
-        if (block.name === 'room') return {left: 0, top: 0, right: pictures[0].width, bottom: pictures[0].height};
-        const rects = block.controls.map(({control}) => rectOf(control));
-        return {
-            left: Math.min(...rects.map((r) => r.left)), top: Math.min(...rects.map((r) => r.top)),
-            right: Math.min(clientWidth, Math.max(...rects.map((r) => r.right))),
-            bottom: Math.max(...rects.map((r) => r.bottom)),
-        };
-    }
-
-    // Whole device pixels for every picture pixel keep the pictures even,
-    // where that costs no more than a sixth of the size.
-    function evenScale(scale, ratio) {
-        const devicePixels = scale * ratio;
-        const whole = Math.floor(devicePixels);
-        return whole >= 1 && whole / devicePixels >= 5 / 6 ? whole / ratio : scale;
-    }
-
-    // The screen as the page opened on it. A larger device pixel ratio on
-    // the same screen later is the browser's zoom: the screen's size stays
-    // the same in CSS pixels (Chromium, WebKit) or in device pixels (Firefox).
-    let opening = null;
-    function zoomOf(ratio) {
-        const now = {ratio, width: window.screen.width, height: window.screen.height};
-        const same = (a, b) => Math.abs(a - b) < 2;
-        const sameScreen = opening && ((same(now.width, opening.width) && same(now.height, opening.height))
-            || (same(now.width * ratio, opening.width * opening.ratio)
-                && same(now.height * ratio, opening.height * opening.ratio)));
-        if (!sameScreen) opening = now;
-        return ratio / opening.ratio;
-    }
-
-    function screen() {
-        const root = document.documentElement;
-        const ratio = window.devicePixelRatio || 1;
-        return {
-            width: root.clientWidth || window.innerWidth,
-            height: window.innerHeight || root.clientHeight,
-            ratio,
-            zoom: zoomOf(ratio),
-            coarse: window.matchMedia('(pointer: coarse)').matches,
-            // The browser's text size, which the user may have set and which zoom enlarges.
-            textSize: parseFloat(getComputedStyle(root).fontSize) || 16,
-        };
-    }
-
-    // The window's scale where it shows whole: as large as fits with the
-    // Pause button under it, in whole device pixels per picture pixel where
-    // that costs little.
-    function fittingScale(width, height, ratio) {
-        return evenScale(Math.min(width / clientWidth, height / (clientHeight + buttonHeight())), ratio);
-    }
-
-    // Zoomed in, the page keeps the scale it had before in CSS pixels, so
-    // that zoom enlarges it on the screen as it does any page.
-    function unzoomedScale(s) {
-        return s.zoom > 1.01 ? fittingScale(s.width * s.zoom, s.height * s.zoom, s.ratio / s.zoom) : 0;
-    }
-
-    const buttonHeight = () => blocks.get('panel').controls.find(({control}) => control.kind === 'start').control.height;
-
-    // The smallest scale at which the buttons are large enough to hit: a
-    // finger's 44 px on a touch screen, never below 24.
-    function buttonScale(coarse) {
-        return (coarse ? 44 : 24) / buttonHeight();
-    }
-
-    function wholeLayout(s) {
-        const height = buttonHeight();
-        const scale = fittingScale(s.width, s.height, s.ratio);
-        if (scale < 1 || scale < buttonScale(s.coarse) || scale < unzoomedScale(s)) return null;
-        const snap = (value) => Math.floor(value * s.ratio) / s.ratio;
-        const x = snap((s.width - clientWidth * scale) / 2);
-        const y = snap((s.height - (clientHeight + height) * scale) / 2);
-        const places = new Map();
-        for (const [name, block] of blocks) {
-            const r = blockRect(block);
-            places.set(name, {x: x + r.left * scale, y: y + r.top * scale, scale, fixed: false});
-        }
-        return {mode: 'whole', places, window: {x, y, scale}, scroll: false, roomScale: scale, chartScale: scale};
-    }
-
-    // The chart in columns: each block's place in its column, in the window's pixels.
-    function chartColumns(count) {
-        const gap = 8;
-        const columns = [];
-        for (const block of blocks.values()) {
-            if (block.name === 'room') continue;
-            const column = count === 1 ? 0 : block.column;
-            const r = blockRect(block);
-            columns[column] ??= {top: r.top, bottom: r.bottom, blocks: []};
-            columns[column].bottom = Math.max(columns[column].bottom, r.bottom);
-            columns[column].blocks.push({block, r});
-        }
-        const width = clientWidth - blockRect(blocks.get('panel')).left;
-        return {
-            columns, width: count * width + (count - 1) * gap,
-            height: Math.max(...columns.map((c) => c.bottom - c.top)),
-            place: (column, r) => ({x: column * (width + gap) + r.left - (clientWidth - width), y: r.top - columns[column].top}),
-        };
-    }
-
-    // The room and the chart apart: the chart in one column or two, beside
-    // the room or under it. Null where that does not fit the screen, unless
-    // `least` is given: the scale the chart must then make do with.
-    function splitLayout(s, count, beside, least = null) {
-        const chart = chartColumns(count);
-        const room = blockRect(blocks.get('room'));
-        const panel = blockRect(blocks.get('panel'));
-        const forced = least !== null;
-        least ??= Math.max(s.textSize / smallestFont(), buttonScale(s.coarse), unzoomedScale(s));
-        let chartScale = least;
-        if (!forced && (chart.width * chartScale > s.width || panel.bottom * chartScale > s.height)) return null;
-        let roomScale = beside ? Math.min((s.width - chart.width * chartScale) / room.right, s.height / room.bottom)
-                               : Math.min(s.width / room.right, (s.height - panel.bottom * chartScale) / room.bottom);
-        roomScale = evenScale(roomScale, s.ratio);
-        // The butterfly stays in sight on the smallest screens, however small.
-        if (forced) roomScale = Math.max(roomScale, Math.min(s.width / room.right, 0.25));
-        if (!(roomScale > 0)) return null;
-        const roomWidth = room.right * roomScale;
-        const roomHeight = room.bottom * roomScale;
-        // The chart grows into what is left, as far as it fits without scrolling.
-        const [freeWidth, freeHeight] = beside ? [s.width - roomWidth, s.height] : [s.width, s.height - roomHeight];
-        chartScale = Math.max(least, Math.min(freeWidth / chart.width, freeHeight / chart.height));
-        const snap = (value) => Math.floor(value * s.ratio) / s.ratio;
-        const chartWidth = chart.width * chartScale;
-        const places = new Map();
-        let roomX, chartX, chartY;
-        if (beside) {
-            // Side by side, the two stand at one height, in the middle where nothing scrolls.
-            const tallest = Math.max(roomHeight, chart.height * chartScale);
-            roomX = snap((s.width - roomWidth - chartWidth) / 2);
-            chartX = roomX + roomWidth;
-            chartY = tallest <= s.height ? snap((s.height - tallest) / 2) : 0;
-            places.set('room', {x: roomX, y: chartY, scale: roomScale, fixed: true});
-        } else {
-            roomX = snap((s.width - roomWidth) / 2);
-            chartX = snap((s.width - chartWidth) / 2);
-            chartY = roomHeight;
-            places.set('room', {x: roomX, y: 0, scale: roomScale, fixed: true});
-        }
-        chart.columns.forEach((column, index) => {
-            for (const {block, r} of column.blocks) {
-                const at = chart.place(index, r);
-                places.set(block.name, {x: chartX + at.x * chartScale, y: chartY + at.y * chartScale, scale: chartScale,
-                                        fixed: block.name === 'panel'});
-            }
-        });
-        const bottom = chartY + chart.height * chartScale;
-        return {mode: beside ? 'beside' : 'above', columns: count, places, scroll: bottom > s.height + 0.5, bottom,
-                roomScale, chartScale};
-    }
-
-    function smallestFont() {
-        let least = Infinity;
-        for (const block of blocks.values())
-            for (const {control} of block.controls)
-                if (control.fontPixels) least = Math.min(least, control.fontPixels);
-        return least;
-    }
-
-    // The layout for this screen: the whole window if it fits, else the
-    // arrangement that gives the room the most room, preferring one that
-    // needs no scrolling where the room loses little by it.
-    function chooseLayout(s) {
-        const whole = wholeLayout(s);
-        if (whole) return whole;
-        const candidates = [];
-        for (const beside of [true, false])
-            for (const count of [1, 2]) {
-                const candidate = splitLayout(s, count, beside);
-                if (candidate) candidates.push(candidate);
-            }
-        const value = (c) => c.roomScale * (c.scroll ? 0.9 : 1);
-        candidates.sort((a, b) => value(b) - value(a));
-        // A screen narrower than the chart at its least scale (or a very
-        // large text size): the chart as wide as the screen, the room above it.
-        return candidates[0] ?? splitLayout(s, 1, false, s.width / chartColumns(1).width);
-    }
-
-    // Text that a reader's own spacing (or a wider font) makes larger than
-    // its box is drawn a little smaller, so that no word is cut off or runs
-    // into its neighbour; at the page's own spacing every text fits as it is.
-    // Every text is measured before any is changed, so that fitting the
-    // whole window costs the browser one layout, not one for each label.
-    function fitText(...elements) {
-        const overflows = (element) =>
-            element.scrollWidth > element.clientWidth || element.scrollHeight > element.clientHeight;
-        let over = [];
-        for (const element of elements) {
-            const full = parseFloat(element.dataset.fontSize);
-            if (!(full > 0)) continue;
-            element.style.fontSize = `${full}px`;
-            over.push({element, full, size: full});
-        }
-        over = over.filter(({element}) => overflows(element));
-        while (over.length) {
-            for (const text of over) {
-                text.size *= 0.92;
-                text.element.style.fontSize = `${text.size}px`;
-            }
-            over = over.filter((text) => text.size > text.full / 2 && overflows(text.element));
-        }
-    }
-
-    // A control in its block. The case headings run a little past the
-    // window's edge, which hides it: here they end at the edge.
-    // Edges on whole device pixels, each rounded once, so that neighbours
-    // meet without a seam or an overlap, as the window's own edges do.
-    function placeControl(element, control, origin, scale) {
-        const left = onDevicePixel((control.left - origin.left) * scale);
-        const top = onDevicePixel((control.top - origin.top) * scale);
-        const right = onDevicePixel((Math.min(control.left + control.width, clientWidth) - origin.left) * scale);
-        const bottom = onDevicePixel((control.top + control.height - origin.top) * scale);
-        element.style.left = `${left}px`;
-        element.style.top = `${top}px`;
-        element.style.width = `${right - left}px`;
-        element.style.height = `${bottom - top}px`;
-        if (control.fontPixels) {
-            element.dataset.fontSize = control.fontPixels * scale;
-            element.style.fontSize = `${control.fontPixels * scale}px`;
-        }
-    }
-
-    // Its place on each tick; its size with a new frame or a new layout.
-    function placeButterfly(resized = false) {
-        if (!butterfly) return;
-        const scale = blocks.get('room').scale ?? 1;
-        butterfly.style.left = `${butterflyAt.left * scale}px`;
-        butterfly.style.top = `${butterflyAt.top * scale}px`;
-        if (!resized) return;
-        butterfly.style.width = `${butterfly.width * scale}px`;
-        butterfly.style.height = `${butterfly.height * scale}px`;
-    }
-
-    const relayout = () => arrange();
-    let deviceRatio = 1;
-    const onDevicePixel = (value) => Math.round(value * deviceRatio) / deviceRatio;
-
-    let shown = null;
-    // Lays the page out for the screen s (as it is now, unless told): every
-    // block and control placed and sized, then each text fitted to its box.
-    function arrange(again = false, s = screen()) {
-        if (ended) return;
-        place(s);
-        settle(again, s);
-    }
-
-    function place(s) {
-        deviceRatio = s.ratio;
-        const layout = {...chooseLayout(s), screen: s};
-        shown = layout;
-        document.documentElement.className = layout.mode === 'whole' ? 'whole' : 'apart';
-        const win = document.getElementById('window');
-        if (layout.window) {
-            Object.assign(win.style, {left: `${layout.window.x}px`, top: `${layout.window.y}px`,
-                                      width: `${onDevicePixel(clientWidth * layout.window.scale)}px`,
-                                      height: `${onDevicePixel(clientHeight * layout.window.scale)}px`});
-            win.hidden = false;
-        } else {
-            win.hidden = true;
-        }
-        for (const [name, block] of blocks) {
-            const place = layout.places.get(name);
-            const r = blockRect(block);
-            block.scale = place.scale;
-            Object.assign(block.element.style, {
-                position: place.fixed ? 'fixed' : 'absolute', left: `${onDevicePixel(place.x)}px`,
-                top: `${onDevicePixel(place.y)}px`,
-                width: `${(r.right - r.left) * place.scale}px`, height: `${(r.bottom - r.top) * place.scale}px`,
-            });
-            block.element.style.setProperty('--s', place.scale);
-            for (const {control, element} of block.controls)
-                if (control.kind !== 'butterfly') placeControl(element, control, r, place.scale);
-        }
-        const room = blocks.get('room');
-        for (const canvas of [pictures[0]]) {
-            canvas.style.width = `${canvas.width * room.scale}px`;
-            canvas.style.height = `${canvas.height * room.scale}px`;
-        }
-        // Picture pixels drawn as blocks of whole device pixels where they grow,
-        // smoothly where the room is shown smaller than drawn.
-        room.element.classList.toggle('smooth', room.scale * s.ratio < 1);
-        placeButterfly(true);
-        placeButtons(layout);
-        // The page's height, for the chart that scrolls under the room and the panel.
-        form.style.height = layout.scroll ? `${Math.ceil(layout.bottom)}px` : '';
-    }
-
-    function settle(again, s) {
-        fitText(...form.querySelectorAll('.label, button'));
-        // Where scrolling brings a scroll bar that takes room from the page
-        // (not on phones), the page is laid out again in what is left.
-        if (!again && (document.documentElement.clientWidth || s.width) !== s.width) arrange(true);
-    }
-
-    // Apart, all the buttons share the row of Start and Slutt; whole, the
-    // bar's buttons stand under the window, each under one of the window's
-    // own and of its size.
-    function placeButtons(layout) {
-        const panel = blocks.get('panel');
-        const r = blockRect(panel);
-        const scale = panel.scale;
-        const own = panel.controls.filter(({control}) => control.kind === 'start' || control.kind === 'end')
-            .map(({control}) => control);
-        const bar = buttons.slice(own.length);
-        if (layout.mode === 'whole') {
-            bar.forEach((button, i) => placeControl(button, {...own[i], top: clientHeight}, r, scale));
-            return;
-        }
-        const row = {left: own[0].left, right: own.at(-1).left + own.at(-1).width};
-        const width = (row.right - row.left) / buttons.length;
-        buttons.forEach((button, i) => placeControl(button, {...own[0], left: row.left + i * width, width}, r, scale));
-    }
-
-    function watchResolution() {
-        // A change of zoom or of screen changes the device pixel ratio.
-        const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
-        query.addEventListener('change', () => {
-            arrange();
-            watchResolution();
-        }, {once: true});
+    // The window is moved to the top edge of the screen: the page scrolls to its top.
+    function scrollToTop() {
+        window.scrollTo(0, 0);
     }
 
     // ---- The start-up, in short tasks so that the page answers while it
@@ -715,6 +625,7 @@ const page = (() => {
     const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
     async function load() {
+        const form = parts.form;
         for (let step = 0, more = true; more; step++) {
             await nextTask();
             more = Module._sommerfugl_draw(step);
@@ -728,30 +639,31 @@ const page = (() => {
         }
         await nextTask();
         const due = Module._sommerfugl_load(performance.now());
-        addBarButtons();
-        // The screen is read here: reading it gives the new window its
-        // style, which is then done when the window is laid out.
-        const s = screen();
+        pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
+        pauseCaption = pauseButton.textContent;
+        const geometry = parts.finish(client);
         await nextTask();
-        form.addEventListener('keydown', onKey);
-        window.addEventListener('resize', relayout);
-        watchResolution();
-        // Placed in one task and fitted in the next: in between, the browser
-        // lays the window out, which fitting would otherwise have to wait for.
-        place(s);
+        document.addEventListener('keydown', onKey);
+        arrangement.start(geometry);
         await nextTask();
-        if (ended) return;
-        settle(false, s);
+        if (clock.ended()) return;
         form.style.visibility = '';
-        buttons[0].focus();
+        parts.buttons[0].focus();
         // The first tick stays due a period after the window was built.
-        arm(due);
+        clock.arm(due);
         form.removeAttribute('aria-busy');
     }
 
     return {
-        setWords, setClientSize, addBlock, addControl, putRows, moveButterfly, showFrame, setColour, setMessage,
-        scrollToTop, end, load, layout: () => shown,
+        setWords: parts.setWords,
+        setClientSize: (width, height) => {
+            client = {width, height};
+        },
+        addBlock: parts.addBlock,
+        addControl: (control) => (control.page ? parts.addPageControl(control) : parts.addControl(control)),
+        putRows: parts.putRows, moveButterfly: parts.moveButterfly, showFrame: parts.showFrame,
+        setColour: parts.setColour, setMessage: parts.setMessage, scrollToTop, end, load,
+        layout: arrangement.layout,
     };
 })();
 

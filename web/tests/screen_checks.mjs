@@ -148,7 +148,7 @@ export function textSpacingFaults(page) {
         const texts = [];
         for (const element of document.querySelectorAll('main .label, main button')) {
             const node = [...element.childNodes].find((child) => child.nodeType === Node.TEXT_NODE && child.data.trim())
-                ?? element.querySelector('[lang="de"]')?.firstChild;
+                ?? element.querySelector('[lang|="de"]')?.firstChild;
             if (!node) continue;
             const range = document.createRange();
             range.selectNodeContents(node);
