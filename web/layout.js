@@ -89,7 +89,9 @@ const layoutRules = (() => {
         return whole >= 1 && whole / devicePixels >= evenScaleKeeps ? whole / ratio : scale;
     }
 
-    const snap = (value, ratio) => Math.floor(value * ratio) / ratio;
+    // An origin on a whole device pixel, never left of the screen (where a
+    // sum of scaled sizes comes out a hair wider than the screen).
+    const snap = (value, ratio) => Math.max(0, Math.floor(value * ratio + 1e-9) / ratio);
 
     // How far the browser is zoomed: the pixel ratio against the one the page
     // opened with, on the same screen. A screen is the same while its size
