@@ -352,6 +352,69 @@ const windowParts = (() => {
         });
     }
 
+    // The room shown smaller than its own pixels: drawn again, at the
+    // size it takes in device pixels, each pixel the average of the room's
+    // pixels it covers, so that a line thinner than a pixel (the lamp's
+    // cord) stays a grey line. A browser's own scaling may pick pixels
+    // instead and lose it (WebKit does). Drawn over the room's own picture,
+    // which stays for a screen reader; hidden where the room is its own
+    // size or larger.
+    let shrunk = null;
+    function showRoomAt(deviceScale) {
+        const source = pictures[0];
+        const room = source.parentElement;
+        const width = Math.round(source.width * deviceScale);
+        const height = Math.round(source.height * deviceScale);
+        if (!(deviceScale < 1) || width < 1 || height < 1) {
+            if (shrunk) shrunk.hidden = true;
+            return;
+        }
+        if (!shrunk) {
+            shrunk = document.createElement('canvas');
+            shrunk.className = 'shrunk';
+            shrunk.setAttribute('aria-hidden', 'true');
+            setVars(shrunk, {w: source.width, h: source.height});
+            source.after(shrunk);
+        }
+        shrunk.hidden = false;
+        if (shrunk.width === width && shrunk.height === height) return;
+        shrunk.width = width;
+        shrunk.height = height;
+        const from = source.getContext('2d').getImageData(0, 0, source.width, source.height);
+        const to = shrunk.getContext('2d').createImageData(width, height);
+        // The share of source pixel i that falls into target pixel j, along one axis.
+        const spans = (size, target) => Array.from({length: target}, (_, j) => {
+            const [start, end] = [(j * size) / target, ((j + 1) * size) / target];
+            const parts = [];
+            for (let i = Math.floor(start); i < Math.min(size, Math.ceil(end)); i++)
+                parts.push([i, Math.min(end, i + 1) - Math.max(start, i)]);
+            return parts;
+        });
+        const columns = spans(source.width, width);
+        const rowsOf = spans(source.height, height);
+        for (let y = 0; y < height; y++) {
+            for (let x = 0; x < width; x++) {
+                let r = 0, g = 0, b = 0, area = 0;
+                for (const [sy, wy] of rowsOf[y]) {
+                    for (const [sx, wx] of columns[x]) {
+                        const i = (sy * source.width + sx) * 4;
+                        const w = wx * wy;
+                        r += from.data[i] * w;
+                        g += from.data[i + 1] * w;
+                        b += from.data[i + 2] * w;
+                        area += w;
+                    }
+                }
+                const o = (y * width + x) * 4;
+                to.data[o] = r / area;
+                to.data[o + 1] = g / area;
+                to.data[o + 2] = b / area;
+                to.data[o + 3] = 255;
+            }
+        }
+        shrunk.getContext('2d').putImageData(to, 0, 0);
+    }
+
     // Its place in the room's pixels; the style scales it with the room.
     function moveButterfly(left, top) {
         setVars(butterfly, {left, top});
@@ -415,7 +478,7 @@ const windowParts = (() => {
 
     return {
         form, words: () => words, setWords, addBlock, addControl, addPageControl, putRows, moveButterfly, showFrame,
-        setColour, setMessage, announce, replaceWithLine, finish, buttons, keyed,
+        setColour, setMessage, announce, replaceWithLine, finish, showRoomAt, buttons, keyed,
         setActions: (given) => {
             actions = given;
         },
@@ -468,6 +531,7 @@ const arrangement = (() => {
         // Picture pixels drawn as blocks of whole device pixels where they grow,
         // smoothly where the room is shown smaller than drawn.
         root.toggleAttribute('data-smooth', layout.roomScale * s.ratio < 1);
+        windowParts.showRoomAt(layout.roomScale * s.ratio);
         for (const [name, value] of Object.entries({
             'room-scale': layout.roomScale, 'chart-scale': layout.chartScale, 'room-x': `${layout.roomX}px`,
             'chart-x': `${layout.chartX}px`, 'origin-y': `${layout.top}px`, 'panel-top': `${layout.panelTop}px`,

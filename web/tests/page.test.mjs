@@ -361,6 +361,19 @@ test('lit labels carry a frame as well as a colour: solid for the dative, dashed
         lblAkkusativ: dashed, lblDativ: solid, lblMN: 'none',
     };
     assert.deepEqual(await frames(), expected);
+    // Each frame stands clear of the text it frames: the text lies inside its
+    // inner edge, with at least half a pixel between.
+    assert.deepEqual(await flight.page.evaluate(() => [...document.querySelectorAll('main [data-case]')].flatMap((element) => {
+        const style = getComputedStyle(element);
+        const inset = Math.max(0, -parseFloat(style.outlineOffset)) + 0.5;
+        const box = element.getBoundingClientRect();
+        const range = document.createRange();
+        const text = [...element.childNodes].find((node) => node.nodeType === Node.TEXT_NODE && node.data.trim())
+            ?? element.querySelector('[lang]')?.firstChild;
+        range.selectNodeContents(text);
+        return [...range.getClientRects()].filter((r) => r.left < box.left + inset || r.right > box.right - inset
+            || r.top < box.top + inset || r.bottom > box.bottom - inset).map(() => element.id);
+    })), []);
     // The same where more contrast is asked for.
     await flight.cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-contrast', value: 'more'}]});
     assert.deepEqual(await frames(), expected);
