@@ -84,7 +84,7 @@ const windowParts = (() => {
             chartColumn(column).appendChild(element);
         }
         // The room and the chart's first block (the buttons and the message) stay in view.
-        if (scene || blocks.size === 1) element.dataset.stays = '';
+        if (scene || ![...blocks.values()].some((other) => !other.scene)) element.dataset.stays = '';
         blocks.set(name, block);
         showPictures();
     }
@@ -308,8 +308,7 @@ const windowParts = (() => {
             });
             setBlockGrid(block, rect);
         }
-        setVars(blocks.get([...blocks.keys()].find((name) => blocks.get(name).scene)).element,
-                {bw: room.width, bh: room.height});
+        setVars(room.parentElement, {bw: room.width, bh: room.height});
         setVars(room, {w: room.width, h: room.height});
         setVars(form, {'window-width': client.width, 'window-height': client.height});
         return geometry;
