@@ -210,7 +210,9 @@ test('with a reader\'s own text spacing no word is cut off or runs into another'
 // pressed) fits its button too.
 test('a reader\'s own text spacing applied to an open page is fitted at once, no text smaller than before', async (t) => {
     const longest = rows.reduce((a, b) => (b.message.length > a.message.length ? b : a));
-    for (const screen of screenList.filter((s) => ['phone, portrait', 'tablet'].includes(s.name))) {
+    // 1024 x 768 with a mouse shows the whole window; with a touch screen the room and the chart apart.
+    const tablet = screenList.find((s) => s.name === 'tablet');
+    for (const screen of [screenList[0], tablet, {...tablet, name: '1024 x 768 with a mouse', touch: false}]) {
         await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
             const flight = await FlightPage.open(browser, screen);
             await flight.runTo(rows[longest.tick + 1]);
@@ -225,7 +227,7 @@ test('a reader\'s own text spacing applied to an open page is fitted at once, no
             await flight.click('cmdPause');
             assert.equal(await flight.page.evaluate(() => document.getElementById('cmdPause').textContent), 'Fortsett');
             assert.deepEqual(await textSpacingFaults(flight.page), []);
-            await flight.page.screenshot({path: path.join(screens, `spaced-${screenName(screen)}.png`)});
+            await flight.page.screenshot({path: path.join(screens, `spaced-${screenName(screen)}${screen.touch ? '-touch' : ''}.png`)});
             await flight.page.close();
         });
     }
