@@ -224,6 +224,7 @@ test('a reader\'s own text spacing applied to an open page is fitted at once, no
             const smaller = Object.keys(before).filter((id) => after[id] < before[id] - 0.01)
                 .map((id) => `${id}: ${before[id]} -> ${after[id]} px`);
             assert.deepEqual(smaller, []);
+            assert.deepEqual(await labelsNeverSeen(flight.page), [], 'labels never seen uncovered, spaced');
             await flight.click('cmdPause');
             assert.equal(await flight.page.evaluate(() => document.getElementById('cmdPause').textContent), 'Fortsett');
             assert.deepEqual(await textSpacingFaults(flight.page), []);
