@@ -68,6 +68,7 @@ const arrangement = (() => {
 
     function start(given) {
         geometry = given;
+        root.style.setProperty('--column-gap', layoutRules.columnGap);
         measureScrollbar();
         window.addEventListener('resize', relayout);
         watchResolution();

@@ -234,8 +234,7 @@ const layoutRules = (() => {
         };
     }
 
-    return {chooseLayout, geometryOf, chartColumns, blockGrid, zoomOf, evenScale,
-            rules: {touchTarget, pointerTarget, evenScaleKeeps, scrollingCost, leastRoomScale, columnGap}};
+    return {chooseLayout, geometryOf, chartColumns, blockGrid, zoomOf, columnGap};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = layoutRules;
