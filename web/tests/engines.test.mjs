@@ -157,6 +157,44 @@ async function chromiumYardstick(current) {
     return chromiumSharpness;
 }
 
+// The lamp's cord, one pixel wide in the room's picture (its column 358,
+// from the ceiling down to the lamp), still shows as a line where the room
+// is drawn smaller than its own pixels: grey where it is thinner than a
+// screen pixel, never gone.
+async function cordShows(engine, t, width, height) {
+    const framed = width < engine.minWidth;
+    const view = await engine.open(framed ? httpUrl : pageUrl, {width, height, frame: framed ? frameUrl(width, height) : null});
+    try {
+        await view.evaluate(ticksRun, 1);
+        const room = await view.evaluate(() => {
+            const box = document.getElementById('room').getBoundingClientRect();
+            return {left: box.left, top: box.top, scale: box.width / document.getElementById('room').width};
+        });
+        assert.ok(room.scale < 0.9, `the room at ${room.scale} of its size`);
+        const shot = await view.screenshot();
+        writeFileSync(path.join(screens, `${engine.name}-cord-${width}x${height}.png`), shot);
+        const picture = PNG.sync.read(shot);
+        const darkness = (x, y) => {
+            const i = (y * picture.width + x) * 4;
+            return 255 - (0.299 * picture.data[i] + 0.587 * picture.data[i + 1] + 0.114 * picture.data[i + 2]);
+        };
+        const x = Math.round(room.left + (358 + 0.5) * room.scale);
+        const missing = [];
+        let least = 255;
+        for (let y = 20; y <= 110; y += 5) {
+            const row = Math.round(room.top + (y + 0.5) * room.scale);
+            const darkest = Math.max(...[-2, -1, 0, 1, 2].map((dx) => darkness(x + dx, row)));
+            least = Math.min(least, darkest);
+            if (darkest < 64) missing.push(y);
+        }
+        t.diagnostic(`${width}x${height}${framed ? ' in a frame' : ''}: room at ${room.scale.toFixed(3)}, `
+                     + `the cord's faintest row ${least.toFixed(0)} of 255 dark`);
+        assert.deepEqual(missing, [], `${width}x${height}: rows of the room where the cord is gone`);
+    } finally {
+        await view.close();
+    }
+}
+
 // ---- The checks, each run in every engine.
 
 const checks = [
@@ -273,40 +311,10 @@ const checks = [
          assert.deepEqual(faults, []);
      }],
 
-    // The room shown smaller than its own pixels, as on a phone held
-    // sideways at 1x: the lamp's cord, one pixel wide in the room's picture
-    // (its column 358, from the ceiling down to the lamp), still shows as a
-    // line, grey where it is thinner than a screen pixel.
+    // The room shown smaller than its own pixels, as on a phone at 1x,
+    // sideways and upright (in WebKit, in a frame).
     ['the lamp\'s cord shows in a room drawn smaller than its own pixels', async (engine, t) => {
-        const view = await engine.open(pageUrl, {width: 844, height: 390});
-        try {
-            await view.evaluate(ticksRun, 1);
-            const room = await view.evaluate(() => {
-                const box = document.getElementById('room').getBoundingClientRect();
-                return {left: box.left, top: box.top, scale: box.width / document.getElementById('room').width};
-            });
-            assert.ok(room.scale < 0.9, `the room at ${room.scale} of its size`);
-            const shot = await view.screenshot();
-            writeFileSync(path.join(screens, `${engine.name}-cord-844x390.png`), shot);
-            const picture = PNG.sync.read(shot);
-            const darkness = (x, y) => {
-                const i = (y * picture.width + x) * 4;
-                return 255 - (0.299 * picture.data[i] + 0.587 * picture.data[i + 1] + 0.114 * picture.data[i + 2]);
-            };
-            const x = Math.round(room.left + (358 + 0.5) * room.scale);
-            const missing = [];
-            let least = 255;
-            for (let y = 20; y <= 110; y += 5) {
-                const row = Math.round(room.top + (y + 0.5) * room.scale);
-                const darkest = Math.max(...[-2, -1, 0, 1, 2].map((dx) => darkness(x + dx, row)));
-                least = Math.min(least, darkest);
-                if (darkest < 64) missing.push(y);
-            }
-            t.diagnostic(`room at ${room.scale.toFixed(3)}: the cord's faintest row is ${least.toFixed(0)} of 255 dark`);
-            assert.deepEqual(missing, [], 'rows of the room where the cord is gone');
-        } finally {
-            await view.close();
-        }
+        for (const [width, height] of [[844, 390], [390, 844]]) await cordShows(engine, t, width, height);
     }],
 
     ['the chart\'s text is as sharp as in Chromium, at 1024 x 768', async (engine, t) => {
