@@ -57,6 +57,11 @@ inline constexpr std::string_view prepositions = "Preposisjoner";
 inline constexpr std::string_view articles = "Artikler";
 inline constexpr std::string_view nouns = "Substantiver";
 
+// What the page is, for a search engine's list and a link's preview.
+inline constexpr std::string_view pageDescription
+    = "Et lite program for å lære de tyske vekselspreposisjonene: en sommerfugl flyr gjennom et rom, og "
+      "setningene viser når preposisjonen tar dativ og når den tar akkusativ.";
+
 // Where the page cannot run its script.
 inline constexpr std::string_view needsScript = "Vekselspreposisjonene trenger JavaScript.";
 

@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "drawings.h"
 #include "json_fields.h"
+#include "page_controls.h"
 #include "spoken.h"
 #include "words.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -43,7 +45,7 @@ namespace sommerfugl::web {
 
 namespace {
 
-// What the page calls each kind of control and each block.
+// What the page calls each kind of control: its class, for the page's style.
 std::string_view kindName(layout::Kind kind)
 {
     switch (kind) {
@@ -60,29 +62,29 @@ std::string_view kindName(layout::Kind kind)
     return "butterfly";
 }
 
-std::string_view blockName(layout::Block block)
+// What the page does when a button of the window is pressed.
+std::string_view action(layout::Kind kind) { return kind == layout::Kind::StartButton ? "start" : "end"; }
+
+std::string_view roleName(layout::BlockRole role)
 {
-    switch (block) {
-    case layout::Block::Panel: return "panel";
-    case layout::Block::Prepositions: return "prepositions";
-    case layout::Block::Cases: return "cases";
-    case layout::Block::Articles: return "articles";
-    case layout::Block::Genders: return "genders";
-    case layout::Block::Nouns: return "nouns";
-    case layout::Block::Room: break;
+    switch (role) {
+    case layout::BlockRole::List: return "list";
+    case layout::BlockRole::Table: return "table";
+    case layout::BlockRole::Group: break;
     }
-    return "room";
+    return "";
 }
 
-// The name a screen reader gives a block that is a list or a table.
-std::string_view blockSpokenName(layout::Block block)
+// What a control of a block of that role is to a screen reader: an item of
+// a list, a cell of a table (in the row of its case).
+std::string_view itemRole(layout::BlockRole role)
 {
-    switch (block) {
-    case layout::Block::Prepositions: return words::prepositions;
-    case layout::Block::Articles: return words::articles;
-    case layout::Block::Nouns: return words::nouns;
-    default: return {};
+    switch (role) {
+    case layout::BlockRole::List: return "listitem";
+    case layout::BlockRole::Table: return "cell";
+    case layout::BlockRole::Group: break;
     }
+    return "";
 }
 
 // What a button does, said after its caption.
@@ -107,14 +109,9 @@ bool isGerman(layout::Kind kind)
 void sendWords()
 {
     JsonFields()
-        .text("pauseCaption", words::pauseCaption)
         .text("resumeCaption", words::resumeCaption)
-        .text("pauseDescription", words::pauseDescription)
         .text("paused", words::paused)
         .text("resumed", words::resumed)
-        .text("pauseKey", std::string_view(&words::pauseKey, 1))
-        .text("readAloudCaption", words::readAloudCaption)
-        .text("readAloudDescription", words::readAloudDescription)
         .text("readAloudUnavailable", words::readAloudUnavailable)
         .text("readAloudOn", words::readAloudOn)
         .text("readAloudOff", words::readAloudOff)
@@ -122,55 +119,120 @@ void sendWords()
         .text("programEnded", words::programEnded)
         .text("butterfly", words::butterfly)
         .text("room", words::room)
+        .text("lessonLanguage", spoken::lessonLanguage)
+        .text("learnersLanguage", spoken::learnersLanguage)
         .sendTo(js_setWords);
 }
 
 void sendBlocks()
 {
-    JsonFields().text("name", blockName(layout::Block::Room)).number("column", -1).sendTo(js_addBlock);
-    for (const layout::ChartBlock& row : layout::chartBlocks) {
+    for (const layout::ChartBlock& row : layout::windowBlocks) {
         JsonFields fields;
-        fields.text("name", blockName(row.block)).number("column", row.column);
-        if (const std::string_view spokenName = blockSpokenName(row.block); !spokenName.empty())
-            fields.text("spokenName", spokenName);
+        fields.text("name", row.name).number("column", row.column);
+        if (row.column < 0)
+            fields.flag("scene", true);
+        if (const std::string_view role = roleName(row.role); !role.empty())
+            fields.text("role", role);
+        if (!row.spokenName.empty())
+            fields.text("spokenName", row.spokenName);
         fields.sendTo(js_addBlock);
     }
+}
+
+// Where a button stands in the row of buttons where the chart stands apart, in the window's pixels.
+void apartFields(JsonFields& fields, const layout::TwipRect& rect)
+{
+    const layout::PixelRect place = layout::pixelRect(rect.left, rect.top, rect.width, rect.height);
+    fields.number("apartLeft", place.left)
+        .number("apartTop", place.top)
+        .number("apartWidth", place.width())
+        .number("apartHeight", place.height());
+}
+
+// The slot of a button in the row of buttons where the chart stands apart.
+std::size_t buttonSlotOf(layout::Kind kind)
+{
+    std::size_t slot = 0;
+    while (slot + 1 < layout::windowButtons.size() && layout::windowButtons[slot] != kind)
+        ++slot;
+    return slot;
 }
 
 void sendControl(const layout::Control& control)
 {
     using enum layout::Kind;
     const layout::PixelRect place = layout::pixelRect(control);
+    const layout::ChartBlock& block = layout::blockRow(layout::blockOf(control));
     JsonFields fields;
     fields.text("kind", kindName(control.kind))
-        .text("block", blockName(layout::blockOf(control)))
+        .text("block", block.name)
         .text("name", control.name)
         .number("left", place.left)
         .number("top", place.top);
-    // The butterfly's picture shows at its own size, whatever the frame.
-    if (control.kind != Butterfly) {
-        fields.number("width", place.width()).number("height", place.height());
-        const Colour fill = layout::fillColour(control.fill);
-        fields.text("caption", control.caption)
-            .number("fontPixels", static_cast<int>(control.font))
-            .flag("boxed", control.edge == layout::Edge::Box)
-            .flag("centred", control.align == layout::Align::Centre)
-            .number("fill", static_cast<long>(fill));
-        if (layout::isLabel(control.kind))
-            fields.flag("german", isGerman(control.kind));
-        // An article's case is its row's; any other label lit in a case's
-        // colour carries the case.
-        if (control.kind == Article)
-            fields.text("caseWord", words::caseWord(control.grammaticalCase))
-                .text("genderWord", words::genderWord(control.gender));
-        else if (layout::isLabel(control.kind))
-            fields.text("litCase", spoken::caseWord(fill));
-        if (control.lesson)
-            fields.number("lesson", static_cast<long>(labelIndex(*control.lesson)));
-        if (layout::isButton(control.kind))
-            fields.text("description", description(control.kind));
+    if (control.kind == Butterfly) {
+        // The butterfly's picture shows at its own size, whatever the frame.
+        fields.text("element", "picture");
+        fields.sendTo(js_addControl);
+        return;
     }
+    fields.number("width", place.width()).number("height", place.height());
+    const Colour fill = layout::fillColour(control.fill);
+    fields.text("caption", control.caption)
+        .number("fontPixels", static_cast<int>(control.font))
+        .flag("boxed", control.edge == layout::Edge::Box)
+        .flag("centred", control.align == layout::Align::Centre);
+    if (layout::isButton(control.kind)) {
+        fields.text("element", "button")
+            .text("action", action(control.kind))
+            .text("description", description(control.kind));
+        apartFields(fields, layout::buttonSlot(buttonSlotOf(control.kind)));
+        fields.sendTo(js_addControl);
+        return;
+    }
+    fields.text("element", "label").number("fill", static_cast<long>(fill)).flag("german", isGerman(control.kind));
+    if (control.kind == Message) {
+        fields.flag("message", true);
+    } else if (const std::string_view role = itemRole(block.role); !role.empty()) {
+        fields.text("role", role);
+    }
+    // An article's case is its row's; any other label lit in a case's
+    // colour carries the case.
+    if (control.kind == Article)
+        fields.text("caseWord", words::caseWord(control.grammaticalCase))
+            .text("genderWord", words::genderWord(control.gender));
+    else
+        fields.text("litCase", spoken::caseWord(fill));
+    if (control.lesson)
+        fields.number("lesson", static_cast<long>(labelIndex(*control.lesson)));
     fields.sendTo(js_addControl);
+}
+
+// The page's own buttons, after the window's.
+void sendPageControls()
+{
+    for (std::size_t i = 0; i < layout::pageControls.size(); ++i) {
+        const layout::PageControl& row = layout::pageControls[i];
+        JsonFields fields;
+        fields.text("element", "button")
+            .text("kind", row.action)
+            .text("block", layout::blockRow(layout::Block::Panel).name)
+            .text("name", row.name)
+            .text("action", row.action)
+            .text("caption", row.caption)
+            .text("description", row.description)
+            .text("key", std::string_view(&row.key, 1))
+            .number("fontPixels", static_cast<int>(layout::theControl(layout::Kind::StartButton).font))
+            .flag("centred", true)
+            .flag("page", true);
+        const layout::PixelRect whole
+            = layout::pixelRect(row.whole.left, row.whole.top, row.whole.width, row.whole.height);
+        fields.number("left", whole.left)
+            .number("top", whole.top)
+            .number("width", whole.width())
+            .number("height", whole.height());
+        apartFields(fields, layout::buttonSlot(layout::windowButtons.size() + i));
+        fields.sendTo(js_addControl);
+    }
 }
 
 // The canvas's rows from first to before last, as the page's pixels (RGBA).
@@ -248,7 +310,10 @@ bool buildWindowStep(int step)
     const std::size_t last = std::min(layout::controls.size(), first + controlsPerStep);
     for (std::size_t i = first; i < last; ++i)
         sendControl(layout::controls[i]);
-    return last < layout::controls.size();
+    if (last < layout::controls.size())
+        return true;
+    sendPageControls();
+    return false;
 }
 
 BrowserSurface::BrowserSurface() { placeButterfly(); }

@@ -14,18 +14,22 @@ const readAloud = (() => {
     let toggle = null;
     let words = null;
 
-    // A German voice where the browser lists one; otherwise its own choice for the language.
-    function germanVoice() {
+    // A voice for the lesson's language (its region too, where the browser
+    // lists one); otherwise the browser's own choice for the language.
+    function lessonVoice() {
+        const tag = words.lessonLanguage.toLowerCase();
+        const primary = tag.split('-')[0];
+        const normal = (lang) => lang.toLowerCase().replace('_', '-');
         const voices = synthesis.getVoices();
-        return voices.find((voice) => /^de[-_]DE$/i.test(voice.lang)) ||
-            voices.find((voice) => /^de([-_]|$)/i.test(voice.lang)) || null;
+        return voices.find((voice) => normal(voice.lang) === tag) ||
+            voices.find((voice) => normal(voice.lang).split('-')[0] === primary) || null;
     }
 
     function say(text) {
         if (!text) return;
         const utterance = new SpeechSynthesisUtterance(text);
-        utterance.lang = 'de-DE';
-        const voice = germanVoice();
+        utterance.lang = words.lessonLanguage;
+        const voice = lessonVoice();
         if (voice) utterance.voice = voice;
         synthesis.speak(utterance);
     }
@@ -42,19 +46,16 @@ const readAloud = (() => {
         if (on) say(current); // the sentence on show is heard at once, not only the next
     }
 
-    // The toggle and the element that describes it, in the program's words
-    // (as the page has them from the program); the page puts them in place.
-    function setUp(given) {
+    // The toggle, a button the page has made, in the program's words (as
+    // the page has them from the program); returns the element that
+    // describes it, for the page to put in place.
+    function setUp(button, description, given) {
         words = given;
-        toggle = document.createElement('button');
-        toggle.type = 'button';
-        toggle.id = 'cmdLesOpp';
-        toggle.className = 'readAloud';
-        toggle.textContent = words.readAloudCaption;
+        toggle = button;
         const about = document.createElement('span');
-        about.id = 'cmdLesOppOm';
+        about.id = `${toggle.id}Om`;
         about.hidden = true;
-        about.textContent = synthesis ? words.readAloudDescription : words.readAloudUnavailable;
+        about.textContent = synthesis ? description : words.readAloudUnavailable;
         toggle.setAttribute('aria-describedby', about.id);
         if (synthesis) {
             toggle.addEventListener('click', () => setOn(!on));
@@ -64,7 +65,7 @@ const readAloud = (() => {
             toggle.setAttribute('aria-disabled', 'true');
             toggle.title = words.readAloudUnavailable;
         }
-        return {toggle, about};
+        return about;
     }
 
     // A new sentence (empty: the message box emptied).

@@ -2,7 +2,7 @@
 // The three browser engines behind one small interface, for the checks that
 // every engine must pass:
 //   const engine = await launchEngine('chromium' | 'firefox' | 'webkit');
-//   const view = await engine.open(url, {width, height, ratio, touch});
+//   const view = await engine.open(url, {width, height, ratio, touch, frame});
 //   await view.evaluate(fn, ...args); await view.screenshot();    // a PNG
 //   await view.click(x, y); await view.press('Tab'); await view.isClosed();
 //   await view.close(); await engine.loadErrors(url); await engine.close();
@@ -135,6 +135,15 @@ class PuppeteerView {
     }
 }
 
+// A page that shows `src` in a frame of width x height at its top left, as
+// a learning platform shows the page: what the page inside sees is a screen
+// of exactly that size.
+export function framePage(src, width, height) {
+    return `<!DOCTYPE html><html lang="nb"><head><meta charset="utf-8"><title>Ramme</title></head>`
+        + `<body style="margin:0"><iframe src="${src}" width="${width}" height="${height}" title="Sommerfugl"`
+        + ` style="border:0;display:block"></iframe></body></html>`;
+}
+
 // ---- WebKitGTK: WebKitWebDriver and MiniBrowser on a virtual display.
 
 async function freePort() {
@@ -241,8 +250,20 @@ class WebKitEngine {
         return this.session('/execute/sync', {script, args});
     }
 
-    async open(url, {width, height, ratio = 1}) {
-        if (ratio !== 1 || width < this.minWidth) throw new Error(`WebKit cannot show ${width} x ${height} at ${ratio}x`);
+    // frame: a page that shows the page in a frame of width x height (see
+    // framePage), through which a screen narrower than the window is shown.
+    async open(url, {width, height, ratio = 1, frame = null}) {
+        if (ratio !== 1 || (width < this.minWidth && !frame))
+            throw new Error(`WebKit cannot show ${width} x ${height} at ${ratio}x`);
+        if (width < this.minWidth) {
+            const view = await this.open(frame, {width: this.minWidth, height});
+            const element = await this.session('/element', {using: 'css selector', value: 'iframe'});
+            await this.session('/frame', {id: element});
+            const [innerWidth, innerHeight] = await this.run('return [innerWidth, innerHeight];');
+            if (innerWidth !== width || innerHeight !== height)
+                throw new Error(`WebKit's frame is ${innerWidth} x ${innerHeight}, not ${width} x ${height}`);
+            return view;
+        }
         // Slutt may have closed the window: then a new one.
         const handles = await this.session('/window/handles');
         if (handles.length === 0) {

@@ -9,7 +9,7 @@ import {createServer} from 'node:http';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
-import {launchEngine, selectedEngines} from './engines.mjs';
+import {framePage, launchEngine, selectedEngines} from './engines.mjs';
 import {checks as screenChecks, measure, screenName, screens as screenList} from './screen_checks.mjs';
 import {
     caseOfColour, chartLabels, lookInPage, nativeTraceText, neutral, pageUrl, paths, pixelEdge, traceRows,
@@ -22,6 +22,8 @@ let rows;
 let server;
 let served; // the paths the local web server was asked for
 let httpUrl;
+// The page in a frame of width x height, from the same server.
+const frameUrl = (width, height) => new URL(`/frame-${width}x${height}.html`, httpUrl).href;
 before(async () => {
     rows = traceRows(nativeTraceText(40));
     mkdirSync(screens, {recursive: true});
@@ -30,9 +32,13 @@ before(async () => {
     served = [];
     server = createServer((request, response) => {
         served.push(request.url);
+        const frame = /^\/frame-(\d+)x(\d+)\.html$/.exec(request.url);
         if (request.url === '/sommerfugl.html') {
             response.writeHead(200, {'content-type': 'text/html; charset=utf-8'});
             response.end(page);
+        } else if (frame) {
+            response.writeHead(200, {'content-type': 'text/html; charset=utf-8'});
+            response.end(framePage('/sommerfugl.html', Number(frame[1]), Number(frame[2])));
         } else {
             response.writeHead(404);
             response.end();
@@ -151,6 +157,44 @@ async function chromiumYardstick(current) {
     return chromiumSharpness;
 }
 
+// The lamp's cord, one pixel wide in the room's picture (its column 358,
+// from the ceiling down to the lamp), still shows as a line where the room
+// is drawn smaller than its own pixels: grey where it is thinner than a
+// screen pixel, never gone.
+async function cordShows(engine, t, width, height) {
+    const framed = width < engine.minWidth;
+    const view = await engine.open(framed ? httpUrl : pageUrl, {width, height, frame: framed ? frameUrl(width, height) : null});
+    try {
+        await view.evaluate(ticksRun, 1);
+        const room = await view.evaluate(() => {
+            const box = document.getElementById('room').getBoundingClientRect();
+            return {left: box.left, top: box.top, scale: box.width / document.getElementById('room').width};
+        });
+        assert.ok(room.scale < 0.9, `the room at ${room.scale} of its size`);
+        const shot = await view.screenshot();
+        writeFileSync(path.join(screens, `${engine.name}-cord-${width}x${height}.png`), shot);
+        const picture = PNG.sync.read(shot);
+        const darkness = (x, y) => {
+            const i = (y * picture.width + x) * 4;
+            return 255 - (0.299 * picture.data[i] + 0.587 * picture.data[i + 1] + 0.114 * picture.data[i + 2]);
+        };
+        const x = Math.round(room.left + (358 + 0.5) * room.scale);
+        const missing = [];
+        let least = 255;
+        for (let y = 20; y <= 110; y += 5) {
+            const row = Math.round(room.top + (y + 0.5) * room.scale);
+            const darkest = Math.max(...[-2, -1, 0, 1, 2].map((dx) => darkness(x + dx, row)));
+            least = Math.min(least, darkest);
+            if (darkest < 64) missing.push(y);
+        }
+        t.diagnostic(`${width}x${height}${framed ? ' in a frame' : ''}: room at ${room.scale.toFixed(3)}, `
+                     + `the cord's faintest row ${least.toFixed(0)} of 255 dark`);
+        assert.deepEqual(missing, [], `${width}x${height}: rows of the room where the cord is gone`);
+    } finally {
+        await view.close();
+    }
+}
+
 // ---- The checks, each run in every engine.
 
 const checks = [
@@ -237,26 +281,26 @@ const checks = [
 
     // The screens of a learner's devices, as far as the engine's driver can
     // make them: WebKit's window is never narrower than about 447 px and
-    // takes the display's pixel ratio, so it shows the wider screens at 1x
-    // and leaves the phones held upright to the other two engines.
+    // takes the display's pixel ratio, so it shows every screen at 1x, and
+    // the phones held upright in a frame of their size, as a learning
+    // platform shows the page.
     ['every screen: text large enough, nothing sideways, the butterfly and the sentence in view, buttons to hit',
      async (engine, t) => {
          const faults = [];
          for (const screen of screenList) {
              const name = `${screen.name}, ${screenName(screen)}`;
-             if (screen.width < engine.minWidth) {
-                 t.diagnostic(`${name}: narrower than this engine's window can be; checked in the others`);
-                 continue;
-             }
              const ratio = engine.ratios.includes(screen.ratio) ? screen.ratio : 1;
-             const view = await engine.open(pageUrl, {width: screen.width, height: screen.height, ratio,
-                                                      touch: screen.touch});
+             const framed = screen.width < engine.minWidth;
+             const view = await engine.open(framed ? httpUrl : pageUrl, {
+                 width: screen.width, height: screen.height, ratio, touch: screen.touch,
+                 frame: framed ? frameUrl(screen.width, screen.height) : null,
+             });
              await view.evaluate(ticksRun, 1); // the butterfly in the room, the message box beside it
              const m = await measure(view);
              writeFileSync(path.join(screens, `${engine.name}-${screenName({...screen, ratio})}.png`),
                            await view.screenshot());
              await view.close();
-             t.diagnostic(`${name} at ${ratio}x: smallest text ${m.smallest.size.toFixed(1)} px (${m.smallest.id}), `
+             t.diagnostic(`${name} at ${ratio}x${framed ? ' in a frame' : ''}: smallest text ${m.smallest.size.toFixed(1)} px (${m.smallest.id}), `
                           + `buttons ${Object.values(m.targets).map((b) => `${b.width.toFixed(0)}x${b.height.toFixed(0)}`)
                               .join(' ')}, ${m.coarse ? 'touch' : 'mouse'}`);
              for (const [check, run] of Object.entries(screenChecks)) {
@@ -266,6 +310,12 @@ const checks = [
          }
          assert.deepEqual(faults, []);
      }],
+
+    // The room shown smaller than its own pixels, as on a phone at 1x,
+    // sideways and upright (in WebKit, in a frame).
+    ['the lamp\'s cord shows in a room drawn smaller than its own pixels', async (engine, t) => {
+        for (const [width, height] of [[844, 390], [390, 844]]) await cordShows(engine, t, width, height);
+    }],
 
     ['the chart\'s text is as sharp as in Chromium, at 1024 x 768', async (engine, t) => {
         const yardstick = await chromiumYardstick(engine);

@@ -200,7 +200,7 @@ test('a screen reader hears each sentence with its case, once', async () => {
     assert.deepEqual(await flight.page.evaluate(() => [
         document.documentElement.lang, document.querySelector('#lblMelding [lang]').lang,
         document.getElementById('lblTisch').lang, document.getElementById('lblDativ').lang,
-    ]), ['nb', 'de', 'de', '']);
+    ]), ['nb-NO', 'de-DE', 'de-DE', '']);
     // Over the whole flight the region changed exactly when the message or its case did.
     await flight.runTo(rows[1600]);
     const expected = [];
@@ -361,6 +361,19 @@ test('lit labels carry a frame as well as a colour: solid for the dative, dashed
         lblAkkusativ: dashed, lblDativ: solid, lblMN: 'none',
     };
     assert.deepEqual(await frames(), expected);
+    // Each frame stands clear of the text it frames: the text lies inside its
+    // inner edge, with at least half a pixel between.
+    assert.deepEqual(await flight.page.evaluate(() => [...document.querySelectorAll('main [data-case]')].flatMap((element) => {
+        const style = getComputedStyle(element);
+        const inset = Math.max(0, -parseFloat(style.outlineOffset)) + 0.5;
+        const box = element.getBoundingClientRect();
+        const range = document.createRange();
+        const text = [...element.childNodes].find((node) => node.nodeType === Node.TEXT_NODE && node.data.trim())
+            ?? element.querySelector('[lang]')?.firstChild;
+        range.selectNodeContents(text);
+        return [...range.getClientRects()].filter((r) => r.left < box.left + inset || r.right > box.right - inset
+            || r.top < box.top + inset || r.bottom > box.bottom - inset).map(() => element.id);
+    })), []);
     // The same where more contrast is asked for.
     await flight.cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-contrast', value: 'more'}]});
     assert.deepEqual(await frames(), expected);
@@ -447,17 +460,29 @@ test('Start while the flight is held starts it again, flying', async () => {
     await flight.page.close();
 });
 
-// A key of one letter could be pressed by chance, or by speech meant for
-// something else: P acts only while the focus is in the window.
-test('P does nothing while the focus is outside the window', async () => {
+// P holds the flight wherever the focus is on the page (after a click in
+// the margin it is on the page's body), but never while it is in a field
+// that takes text, where a P is a letter.
+test('P works wherever the focus is on the page, but not in a field that takes text', async () => {
     const flight = await FlightPage.open(browser);
     await flight.runTo(rows[10]);
     await flight.page.evaluate(() => document.activeElement.blur());
+    assert.equal(await flight.page.evaluate(() => document.activeElement.localName), 'body');
     await flight.page.keyboard.press('p');
-    assert.equal((await held(flight)).paused, 0);
+    assert.equal((await held(flight)).paused, 1, 'P with the focus on the body');
     await flight.page.mouse.click(300, 200); // in the room
     await flight.page.keyboard.press('P');
-    assert.equal((await held(flight)).paused, 1);
+    assert.equal((await held(flight)).paused, 0, 'P after a click in the room');
+    // A field that takes text, as a learning platform around the page may add.
+    await flight.page.evaluate(() => {
+        const field = document.createElement('input');
+        field.id = 'field';
+        document.body.appendChild(field);
+        field.focus();
+    });
+    await flight.page.keyboard.press('p');
+    assert.deepEqual([(await held(flight)).paused, await flight.page.evaluate(() => document.getElementById('field').value)],
+                     [0, 'p']);
     await flight.page.close();
 });
 

@@ -10,7 +10,8 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {
-    applyTextSpacingOnOpen, checks, measure, runAxe, screenName, screens as screenList, textSpacingFaults, zoomGrowth,
+    applyTextSpacing, applyTextSpacingOnOpen, checks, labelsNeverSeen, measure, moreScreens, runAxe, screenName,
+    screens as screenList, textSizes, textSpacingFaults, zoomedScreens, zoomGrowth,
 } from './screen_checks.mjs';
 import {FlightPage, comparePictures, launch, nativeTraceText, paths, traceRows, windowPicture} from './support.mjs';
 
@@ -202,6 +203,89 @@ test('with a reader\'s own text spacing no word is cut off or runs into another'
             await flight.page.close();
         });
     }
+});
+
+// The same spacing, applied to a page that is already open: every text is
+// fitted again at once, never smaller than it was, and Fortsett (Pause once
+// pressed) fits its button too.
+test('a reader\'s own text spacing applied to an open page is fitted at once, no text smaller than before', async (t) => {
+    const longest = rows.reduce((a, b) => (b.message.length > a.message.length ? b : a));
+    // 1024 x 768 with a mouse shows the whole window; with a touch screen the room and the chart apart.
+    const tablet = screenList.find((s) => s.name === 'tablet');
+    for (const screen of [screenList[0], tablet, {...tablet, name: '1024 x 768 with a mouse', touch: false}]) {
+        await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
+            const flight = await FlightPage.open(browser, screen);
+            await flight.runTo(rows[longest.tick + 1]);
+            const before = await textSizes(flight.page);
+            await applyTextSpacing(flight.page);
+            await flight.advance(20);
+            assert.deepEqual(await textSpacingFaults(flight.page), []);
+            const after = await textSizes(flight.page);
+            const smaller = Object.keys(before).filter((id) => after[id] < before[id] - 0.01)
+                .map((id) => `${id}: ${before[id]} -> ${after[id]} px`);
+            assert.deepEqual(smaller, []);
+            assert.deepEqual(await labelsNeverSeen(flight.page), [], 'labels never seen uncovered, spaced');
+            await flight.click('cmdPause');
+            assert.equal(await flight.page.evaluate(() => document.getElementById('cmdPause').textContent), 'Fortsett');
+            assert.deepEqual(await textSpacingFaults(flight.page), []);
+            await flight.page.screenshot({path: path.join(screens, `spaced-${screenName(screen)}${screen.touch ? '-touch' : ''}.png`)});
+            await flight.page.close();
+        });
+    }
+});
+
+// Scrolled from top to bottom, every label shows whole and uncovered: on
+// every screen, and zoomed to 200 % on a laptop's, where what stays pinned
+// must leave the chart room to show.
+test('scrolled from top to bottom, every label shows uncovered on every screen', async (t) => {
+    for (const screen of [...screenList, ...moreScreens, ...zoomedScreens]) {
+        await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
+            // A zoomed screen opens unzoomed, then zooms, as a learner does it.
+            const unzoomed = typeof screen.zoomOf === 'string' ? screenList.find((s) => s.name === screen.zoomOf)
+                : screen.zoomOf && {width: screen.zoomOf[0], height: screen.zoomOf[1]};
+            const {width, height} = unzoomed ?? screen;
+            const flight = await FlightPage.open(browser, {...screen, width, height, ratio: screen.zoomOf ? 1 : screen.ratio});
+            await flight.runTo(cruising());
+            if (screen.zoomOf) {
+                await flight.page.setViewport({width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio});
+                await laidOutFor(flight, screen);
+                assert.equal(await flight.page.evaluate(() => page.layout().screen.zoom), screen.ratio);
+            }
+            assert.deepEqual(await labelsNeverSeen(flight.page), []);
+            await flight.page.screenshot({path: path.join(screens, `scrolled-${screenName(screen)}.png`)});
+            await flight.page.close();
+        });
+    }
+});
+
+// A relayout writes the root's mode and a few custom properties, and
+// nothing on any control: from a laptop to a phone and back, no control's
+// style changes (the flight held, so that the butterfly and the colours
+// stand still). The phone's size without its touch screen: puppeteer
+// reloads the page to change that.
+test('a relayout changes the style of no control', async () => {
+    const laptop = screenList.find((s) => s.name === 'laptop');
+    const phone = {...screenList[0], touch: false};
+    const flight = await FlightPage.open(browser, laptop);
+    await flight.runTo(cruising());
+    await flight.page.keyboard.press('p');
+    await flight.page.evaluate(() => {
+        window.styleChanges = [];
+        new MutationObserver((records) => window.styleChanges.push(...records.map((r) => r.target.id || r.target.className)))
+            .observe(document.getElementById('frmSommerfugl'), {attributes: true, attributeFilter: ['style'], subtree: true});
+    });
+    const modes = [await flight.page.evaluate(() => page.layout().mode)];
+    for (const screen of [phone, laptop]) {
+        await flight.page.setViewport({width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio,
+                                       isMobile: screen.touch, hasTouch: screen.touch});
+        await laidOutFor(flight, screen);
+        modes.push(await flight.page.evaluate(() => page.layout().mode));
+        const m = await measure(flight.page);
+        assert.deepEqual(Object.entries(checks).map(([, check]) => check(m, screen)).filter(Boolean), [], screen.name);
+    }
+    assert.deepEqual(modes, ['whole', 'above', 'whole']);
+    assert.deepEqual(await flight.page.evaluate(() => window.styleChanges), []);
+    await flight.page.close();
 });
 
 // ---- axe-core on every screen and after Slutt.

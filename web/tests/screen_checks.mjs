@@ -23,6 +23,21 @@ export const screens = [
     {name: 'laptop at 200 % zoom', width: 640, height: 400, ratio: 2, touch: false, smallest: 11, zoomOf: 'laptop'},
 ];
 
+// Screens zoomed to 200 %, where the room and the panel must leave the
+// chart room to show: 1280 x 1024, 1280 x 720 and 1366 x 768 (zoomOf: the
+// screen unzoomed, as a width and height).
+export const zoomedScreens = [
+    {name: '1280 x 1024 at 200 %', width: 640, height: 512, ratio: 2, touch: false, smallest: 11, zoomOf: [1280, 1024]},
+    {name: '1280 x 720 at 200 %', width: 640, height: 360, ratio: 2, touch: false, smallest: 11, zoomOf: [1280, 720]},
+    {name: '1366 x 768 at 200 %', width: 683, height: 384, ratio: 2, touch: false, smallest: 11, zoomOf: [1366, 768]},
+];
+
+// A wide laptop and a tablet held upright at 2x, beside the screens above.
+export const moreScreens = [
+    {name: 'wide laptop', width: 1366, height: 768, ratio: 1, touch: false, smallest: 11},
+    {name: 'tablet, portrait', width: 768, height: 1024, ratio: 2, touch: true, smallest: 11},
+];
+
 export const screenName = ({width, height, ratio}) => `${width}x${height}@${ratio}x`;
 
 // Everything the checks need, measured in the page in one go: at the top of
@@ -142,13 +157,48 @@ function addTextSpacing() {
 export const applyTextSpacing = (page) => page.evaluate(addTextSpacing);
 export const applyTextSpacingOnOpen = (page) => page.evaluateOnNewDocument(addTextSpacing);
 
+// The size of every label's and button's text, by its id.
+export function textSizes(page) {
+    return page.evaluate(() => Object.fromEntries([...document.querySelectorAll('main .label, main button')]
+        .map((element) => [element.id, parseFloat(getComputedStyle(element).fontSize)])));
+}
+
+// Scrolled from the top of the page to its bottom, a step at a time: the
+// labels and buttons that never show whole, in view and uncovered (each
+// point near its corners and at its middle the topmost thing there).
+export function labelsNeverSeen(page) {
+    return page.evaluate(() => {
+        const root = document.documentElement;
+        const elements = [...document.querySelectorAll('main .label, main button')];
+        const unseen = new Set(elements.map((element) => element.id));
+        const uncovered = (element) => {
+            const r = element.getBoundingClientRect();
+            // (Half a pixel of leeway: the page's height is a whole number of pixels, its parts' need not be.)
+            if (r.top < -0.5 || r.left < -0.5 || r.bottom > window.innerHeight + 0.5 || r.right > root.clientWidth + 0.5)
+                return false;
+            const inset = Math.min(3, r.width / 4, r.height / 4);
+            return [[r.left + inset, r.top + inset], [r.right - inset, r.top + inset], [r.left + inset, r.bottom - inset],
+                    [r.right - inset, r.bottom - inset], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]]
+                .every(([x, y]) => element.contains(document.elementFromPoint(x, y)));
+        };
+        const last = root.scrollHeight - window.innerHeight;
+        for (let y = 0; ; y = Math.min(last, y + 8)) {
+            window.scrollTo(0, y);
+            for (const element of elements) if (unseen.has(element.id) && uncovered(element)) unseen.delete(element.id);
+            if (y >= last) break;
+        }
+        window.scrollTo(0, 0);
+        return [...unseen];
+    });
+}
+
 export function textSpacingFaults(page) {
     return page.evaluate(() => {
         const view = document.documentElement.clientWidth;
         const texts = [];
         for (const element of document.querySelectorAll('main .label, main button')) {
             const node = [...element.childNodes].find((child) => child.nodeType === Node.TEXT_NODE && child.data.trim())
-                ?? element.querySelector('[lang="de"]')?.firstChild;
+                ?? element.querySelector('[lang|="de"]')?.firstChild;
             if (!node) continue;
             const range = document.createRange();
             range.selectNodeContents(node);
@@ -161,6 +211,10 @@ export function textSpacingFaults(page) {
             }
             if (getComputedStyle(element).overflow !== 'visible') faults.push(`${id} cuts off its own text`);
             if (rects.some((r) => r.left < -1 || r.right > view + 1)) faults.push(`${id} runs off the screen`);
+            const box = element.getBoundingClientRect();
+            if (rects.some((r) => r.left < box.left - 1 || r.right > box.right + 1 || r.top < box.top - 1
+                           || r.bottom > box.bottom + 1))
+                faults.push(`${id} runs past its box`);
         }
         const meet = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
         for (let i = 0; i < texts.length; i++)

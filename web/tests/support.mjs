@@ -268,7 +268,7 @@ export function lookInPage(labels) {
     const scale = room.getBoundingClientRect().width / room.width;
     return {
         ticks: Module._sommerfugl_ticks(),
-        message: message.querySelector('[lang="de"]')?.textContent ?? '',
+        message: message.querySelector('[lang|="de"]')?.textContent ?? '',
         announcement: message.querySelector('[role="status"]')?.textContent ?? '',
         messageColour: colourOf('lblMelding'),
         colours: Object.fromEntries(labels.map((id) => [id, colourOf(id)])),

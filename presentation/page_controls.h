@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's own buttons, which the desktop window keeps in its bar: each
+// with its caption, what it does, its key, and where it stands. Where the
+// whole window shows, a page button stands under it, in the place the row
+// gives in twips; where the chart stands apart from the room, every button
+// (the window's Start and Slutt first, then these in order) shares the row
+// of Start and Slutt, each in a slot of the same width.
+#pragma once
+
+#include "controls.h"
+#include "words.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace sommerfugl::layout {
+
+struct TwipRect {
+    int left, top, width, height;
+};
+
+struct PageControl {
+    std::string_view name;   // the button's id
+    std::string_view action; // what the page does when it is pressed
+    std::string_view caption;
+    std::string_view description; // said after the caption
+    char key;                     // its key, pressed alone
+    TwipRect whole;               // under the whole window
+};
+
+// In the order of the row, after Start and Slutt.
+// clang-format off
+inline constexpr std::array<PageControl, 2> pageControls{{
+    {"cmdPause", "pause", words::pauseCaption, words::pauseDescription, words::pauseKey, {9000, clientHeight, 1440, 495}},
+    {"cmdLesOpp", "readAloud", words::readAloudCaption, words::readAloudDescription, words::readAloudKey, {10440, clientHeight, 1440, 495}},
+}};
+// clang-format on
+
+// The window's buttons, in the row's order.
+inline constexpr std::array<Kind, 2> windowButtons{Kind::StartButton, Kind::EndButton};
+
+inline constexpr std::size_t buttonSlots = windowButtons.size() + pageControls.size();
+
+// Slot `slot` of the row of buttons, where the chart stands apart: the row of
+// Start and Slutt, shared out evenly.
+constexpr TwipRect buttonSlot(std::size_t slot)
+{
+    const Control& first = theControl(windowButtons.front());
+    const Control& last = theControl(windowButtons.back());
+    const int width = (last.left + last.width - first.left) / static_cast<int>(buttonSlots);
+    return {first.left + static_cast<int>(slot) * width, first.top, width, first.height};
+}
+
+// A page button's place under the whole window stands clear of the window
+// and of every other page button.
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < pageControls.size(); ++i) {
+            const TwipRect& a = pageControls[i].whole;
+            if (a.top < clientHeight || a.left < sceneWidth || a.left + a.width > clientWidth)
+                return false;
+            for (std::size_t j = i + 1; j < pageControls.size(); ++j) {
+                const TwipRect& b = pageControls[j].whole;
+                if (a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
+                    && b.top < a.top + a.height)
+                    return false;
+            }
+        }
+        return true;
+    }(),
+    "the page's buttons stand under the window, side by side");
+
+} // namespace sommerfugl::layout
