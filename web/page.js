@@ -747,6 +747,7 @@ const page = (() => {
         // The first tick stays due a period after the window was built.
         arm(due);
         form.removeAttribute('aria-busy');
+        document.dispatchEvent(new Event('sommerfugl:ready'));
     }
 
     return {
