@@ -4,8 +4,8 @@
 // gender, the message as a notification that is shown anew for each
 // sentence, and the case of each lit label. The events a screen reader hears
 // over the desktop's accessibility bus are checked by atspi_test.py.
-#include "lesson_facts.h"
 #include "colours.h"
+#include "lesson_facts.h"
 #include "notification_label.h"
 #include "program.h"
 #include "window_probe.h"
@@ -86,9 +86,9 @@ TEST_F(AccessibilityTest, TheMessageIsANotificationNamedByItsText)
     window().setCaption(Label::lblMelding, "");
     EXPECT_EQ(nameOf(message()), "Melding");
     // A short form shown with its missing letters in brackets is named as it is said.
-    window().setCaption(Label::lblMelding, "I(n de)m Zimmer steht ein Tisch.");
-    EXPECT_EQ(nameOf(message()), "Im Zimmer steht ein Tisch. Im steht für in dem.");
-    EXPECT_EQ(message()->text(), QStringLiteral("I(n de)m Zimmer steht ein Tisch.")) << "the screen shows the brackets";
+    window().setCaption(Label::lblMelding, sommerfugl::testing::zoneSentence(2));
+    EXPECT_EQ(nameOf(message()), sommerfugl::testing::zoneSpoken(2));
+    EXPECT_EQ(message()->text().toStdString(), sommerfugl::testing::zoneSentence(2)) << "the screen shows the brackets";
 }
 
 // A screen reader that switches voices finds the language of what the
@@ -106,10 +106,9 @@ TEST_F(AccessibilityTest, TheMessageSaysWhichLanguageItSpeaks)
         return attributes.toStdString();
     };
     EXPECT_EQ(language(), "language:nb-NO;");
-    window().setCaption(Label::lblMelding, "In( da)s Zimmer kommt ein Schmetterling.");
+    window().setCaption(Label::lblMelding, sommerfugl::testing::zoneSentence(1));
     EXPECT_EQ(language(), "language:de-DE;");
-    EXPECT_EQ(textOf()->text(0, textOf()->characterCount()),
-              QStringLiteral("Ins Zimmer kommt ein Schmetterling. Ins steht für in das."));
+    EXPECT_EQ(textOf()->text(0, textOf()->characterCount()).toStdString(), sommerfugl::testing::zoneSpoken(1));
     window().setCaption(Label::lblMelding, "");
     EXPECT_EQ(language(), "language:nb-NO;");
 }

@@ -96,23 +96,13 @@ TEST(LessonZones, ShowAndClearAtTheirEdges)
 {
     const Shown farewellShown{farewellSentence(), clrNeutral, {}};
     const std::vector<std::pair<int, Shown>> cases{
-        {10, nothingShown},
-        {11, zoneShown(1)},
-        {117, zoneShown(1)},
-        {118, nothingShown},
-        {123, nothingShown},
-        {124, zoneShown(2)},
-        {795, zoneShown(7)},
-        {796, nothingShown}, // the turn
-        {801, nothingShown}, // left 7910, still clearing
-        {802, zoneShown(8)},
-        {952, zoneShown(9)},
-        {957, nothingShown}, // left 6350: the narrow clear after the landing
-        {958, nothingShown}, // 6340
-        {959, zoneShown(10)},
-        {1515, zoneShown(15)},
-        {1516, farewellShown},
-        {5000, farewellShown},
+        {10, nothingShown},   {11, zoneShown(1)},    {117, zoneShown(1)},   {118, nothingShown},
+        {123, nothingShown},  {124, zoneShown(2)},   {795, zoneShown(7)},   {796, nothingShown}, // the turn
+        {801, nothingShown},                                              // left 7910, still clearing
+        {802, zoneShown(8)},  {952, zoneShown(9)},   {957, nothingShown}, // left 6350: the narrow clear after the
+                                                                          // landing
+        {958, nothingShown},                                              // 6340
+        {959, zoneShown(10)}, {1515, zoneShown(15)}, {1516, farewellShown}, {5000, farewellShown},
     };
     RecordedFlight f;
     f.flight.restart();

@@ -48,6 +48,13 @@ inline const std::vector<json::Value>& factZones() { return lessonFacts()["zones
 
 inline std::string farewellSentence() { return lessonFacts()["farewell"]["sentence"].str(); }
 
+// A zone's sentence as the message box shows it, and as it is said; zones count from 1.
+inline std::string zoneSentence(int zone)
+{
+    return factZones().at(static_cast<std::size_t>(zone - 1))["sentence"].str();
+}
+inline std::string zoneSpoken(int zone) { return factZones().at(static_cast<std::size_t>(zone - 1))["spoken"].str(); }
+
 // The twelve articles, in the chart's order: rows nominative, accusative,
 // dative; columns M, F, N, PL.
 inline const std::vector<json::Value>& factArticles() { return lessonFacts()["articles"].items(); }
