@@ -186,12 +186,12 @@ async function flightBenchmarks(browser) {
         await page.goto(pageUrl, {waitUntil: 'load'});
         await page.evaluate(started);
         await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-        const [paint, started] = await page.evaluate(() => [
+        const [paint, startedBy] = await page.evaluate(() => [
             performance.getEntriesByName('first-contentful-paint')[0].startTime,
             Module._sommerfugl_due() - 150 - Module._sommerfugl_ticks() * 150,
         ]);
         paints.push(paint);
-        starts.push(started);
+        starts.push(startedBy);
         await page.close();
     }
     console.log(`navigation to first contentful paint (${navigations} runs): median ${ms(median(paints), 1)}, `
@@ -223,13 +223,19 @@ async function flightBenchmarks(browser) {
         const page = await browser.newPage();
         await page.setViewport({width: 1024, height: 768});
         // Before each of the page's ticks: how late it is against its deadline.
+        // Until the page has started its program cannot be asked (its
+        // WebAssembly may not be there yet), and no tick is due.
         await page.evaluateOnNewDocument(() => {
             const setTimeoutOfPage = window.setTimeout;
             window.probeSetTimeout = setTimeoutOfPage.bind(window);
             window.pageLateness = [];
+            let up = false;
+            document.addEventListener('sommerfugl:ready', () => {
+                up = true;
+            }, {once: true});
             window.setTimeout = function (callback, delay, ...rest) {
                 return setTimeoutOfPage.call(window, (...args) => {
-                    const due = Module._sommerfugl_due();
+                    const due = up ? Module._sommerfugl_due() : -1;
                     if (due >= 0) window.pageLateness.push(performance.now() - due);
                     return callback(...args);
                 }, delay, ...rest);
