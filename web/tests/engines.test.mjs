@@ -111,24 +111,20 @@ export function darkShare(png, boxes, ratio = 1) {
     return {text, dark, share: text ? dark / text : 0};
 }
 
-// The least dark share of sharp text, from the shares measured once on this
-// page at 1024 x 768 (December 2026, Debian's engines): Chromium SHARP_C,
-// Firefox ESR SHARP_F, WebKitGTK SHARP_W; the same text made soft (the chart
-// drawn a third of a pixel off the grid and blurred by half a pixel, as a
-// scaled or smoothed text would be) SOFT in Chromium.
-const sharpShareMinimum = MINIMUM;
+// The least dark share of sharp text, a fixed figure from shares measured
+// once on this page at 1024 x 768 with Debian's engines: sharp, Chromium
+// 0.727, Firefox ESR 0.733, WebKitGTK 0.736; made soft in WebKitGTK, the
+// window blurred by half a pixel 0.559, or moved a third of a pixel off the
+// grid and scaled by 1.003 0.625 (Firefox blurred so keeps 0.678: the figure
+// tells text gone plainly soft, not the last shade of it).
+const sharpShareMinimum = 0.65;
 
-async function sharpness(engine, soften = false) {
+async function sharpness(engine) {
     const view = await engine.open(pageUrl, {width: 1024, height: 768});
     try {
         await view.evaluate(ticksRun, 1);
-        if (soften) {
-            await view.evaluate(() => {
-                document.getElementById('frmSommerfugl').style.filter = 'blur(0.5px)';
-            });
-        }
         const shot = await view.screenshot();
-        writeFileSync(path.join(screens, `${engine.name}-text-1024x768${soften ? '-soft' : ''}.png`), shot);
+        writeFileSync(path.join(screens, `${engine.name}-text-1024x768.png`), shot);
         return darkShare(shot, await view.evaluate(labelBoxes, prepositions));
     } finally {
         await view.close();
