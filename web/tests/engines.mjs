@@ -38,21 +38,21 @@ const settleMilliseconds = 1000;
 // that has not started by then never will.
 const startLimitMilliseconds = 60000;
 
-// Resolves once the page in view has started; a page that does not start
-// is reported as an error of its own.
-async function startedWithin(view) {
+// Resolves to null once the page in view has started, or to why it gave no
+// sign of it: a page that does not start is a load error of its own.
+async function notStarted(view) {
     let timer;
     const limit = new Promise((resolve) => {
-        timer = setTimeout(() => resolve(false), startLimitMilliseconds);
+        timer = setTimeout(() => resolve(`within ${startLimitMilliseconds / 1000} s`), startLimitMilliseconds);
     });
     try {
         // A driver may give up first (WebKitWebDriver after 30 s): that too is a page that did not start.
-        return await Promise.race([view.evaluate(started).catch(() => false), limit]);
+        const why = await Promise.race([view.evaluate(started).then(() => null, (error) => error.message), limit]);
+        return why === null ? null : `the page gave no sign that it started (${why})`;
     } finally {
         clearTimeout(timer);
     }
 }
-const notStarted = `the page did not start within ${startLimitMilliseconds / 1000} s`;
 
 export async function launchEngine(name) {
     switch (name) {
@@ -99,10 +99,10 @@ class PuppeteerEngine {
 
     async loadErrors(url) {
         const view = await this.open(url, {width: 1024, height: 768});
-        const up = await startedWithin(view);
-        if (up) await sleep(settleMilliseconds);
+        const failed = await notStarted(view);
+        if (!failed) await sleep(settleMilliseconds);
         await view.close();
-        return up ? view.errors : [...view.errors, notStarted];
+        return failed ? [...view.errors, failed] : view.errors;
     }
 
     async close() {
@@ -283,7 +283,8 @@ class WebKitEngine {
     async loadErrors(url) {
         const view = await this.open(url, {width: 1024, height: 768});
         const opened = performance.now();
-        if (!(await startedWithin(view))) return [notStarted];
+        const failed = await notStarted(view);
+        if (failed) return [failed];
         const startMilliseconds = performance.now() - opened;
         const command = [miniBrowserPath, '--enable-write-console-messages-to-stdout=true', url]
             .map((word) => `'${word.replaceAll("'", "'\\''")}'`).join(' ');
