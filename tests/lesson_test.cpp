@@ -95,15 +95,27 @@ TEST(LessonZones, EachZoneIsTheLessonsOwn)
 TEST(LessonZones, ShowAndClearAtTheirEdges)
 {
     const Shown farewellShown{farewellSentence(), clrNeutral, {}};
+    // clang-format off
     const std::vector<std::pair<int, Shown>> cases{
-        {10, nothingShown},   {11, zoneShown(1)},    {117, zoneShown(1)},   {118, nothingShown},
-        {123, nothingShown},  {124, zoneShown(2)},   {795, zoneShown(7)},   {796, nothingShown}, // the turn
-        {801, nothingShown},                                              // left 7910, still clearing
-        {802, zoneShown(8)},  {952, zoneShown(9)},   {957, nothingShown}, // left 6350: the narrow clear after the
-                                                                          // landing
-        {958, nothingShown},                                              // 6340
-        {959, zoneShown(10)}, {1515, zoneShown(15)}, {1516, farewellShown}, {5000, farewellShown},
+        {10, nothingShown},
+        {11, zoneShown(1)},
+        {117, zoneShown(1)},
+        {118, nothingShown},
+        {123, nothingShown},
+        {124, zoneShown(2)},
+        {795, zoneShown(7)},
+        {796, nothingShown}, // the turn
+        {801, nothingShown}, // left 7910, still clearing
+        {802, zoneShown(8)},
+        {952, zoneShown(9)},
+        {957, nothingShown}, // left 6350: the narrow clear after the landing
+        {958, nothingShown}, // 6340
+        {959, zoneShown(10)},
+        {1515, zoneShown(15)},
+        {1516, farewellShown},
+        {5000, farewellShown},
     };
+    // clang-format on
     RecordedFlight f;
     f.flight.restart();
     int done = 0;
