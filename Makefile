@@ -1,25 +1,29 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up in two commands: `make run` and `make test`.
+# Start-up in two commands: `make run` and `make test`. Each target installs
+# the Debian packages it needs that are missing; SETUP=0 installs nothing and
+# says what is missing instead. A plain `make` builds the program alone and
+# installs nothing.
 BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup configure build test check-format build-release run build-run bench install package clean web setup-tests setup-web setup-package test-web bench-web
 
-all: build
+all: SETUP ?= 0
+all: build-run
 
 # What building and running the program need; make test, make web and make package add their own.
 setup:
-	@bash tools/setup.sh
+	@SETUP=$(SETUP) bash tools/setup.sh
 
 setup-tests:
-	@bash tools/setup.sh --tests
+	@SETUP=$(SETUP) bash tools/setup.sh --tests
 
 setup-web:
-	@bash tools/setup.sh --web
+	@SETUP=$(SETUP) bash tools/setup.sh --web
 
 setup-package:
-	@bash tools/setup.sh --package
+	@SETUP=$(SETUP) bash tools/setup.sh --package
 
 # The working build: every test, the benchmarks too, and warnings are errors.
 configure: setup-tests
@@ -116,14 +120,17 @@ install: build-run
 	@cmake --build $(RUN_DIR) -j $(JOBS)
 	@cmake --install $(RUN_DIR) --prefix $(PREFIX)
 
-# A Debian package in build/, for dpkg -i. Built in a tree of its own, as a
-# release without the tests and the benchmarks, so it needs nothing but Qt.
+# A Debian package in build/, for dpkg -i: debhelper builds it from debian/,
+# with dpkg-buildpackage, in a copy of the source tree (the files git knows,
+# as they stand), so that nothing is written beside the work tree.
 PACKAGE_DIR ?= build-package
 package: setup-package
-	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOMMERFUGL_BENCH=OFF >/dev/null
-	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
-	@rm -f $(PACKAGE_DIR)/sommerfugl_*.deb
-	@cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null
+	@rm -rf $(PACKAGE_DIR)
+	@mkdir -p $(PACKAGE_DIR)/sommerfugl
+	@git ls-files -z | tar --null -T - -cf - | tar -xf - -C $(PACKAGE_DIR)/sommerfugl
+	@cd $(PACKAGE_DIR)/sommerfugl && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" \
+		dpkg-buildpackage -us -uc -b >../build.log 2>&1 \
+		|| { tail -n 60 ../build.log; echo "dpkg-buildpackage failed: $(PACKAGE_DIR)/build.log"; exit 1; }
 	@mkdir -p $(BUILD_DIR)
 	@cp $(PACKAGE_DIR)/sommerfugl_*.deb $(BUILD_DIR)/
 	@ls $(BUILD_DIR)/sommerfugl_*.deb

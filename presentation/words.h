@@ -7,6 +7,9 @@
 
 #include "controls.h"
 
+#include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace sommerfugl::words {
@@ -31,10 +34,13 @@ inline constexpr std::string_view readAloudDescription = "Leser hver ny setning 
 inline constexpr std::string_view readAloudOn = "Les opp på";
 inline constexpr std::string_view readAloudOff = "Les opp av";
 inline constexpr std::string_view readAloudUnavailable = "Denne nettleseren kan ikke lese opp.";
+// A desktop build without a speech module.
+inline constexpr std::string_view readAloudMissing = "Les opp er ikke tilgjengelig i denne utgaven.";
 
-// The keys that hold the flight and turn reading aloud on and off.
+// The keys that hold the flight, turn reading aloud on and off, and turn practice on and off.
 inline constexpr char pauseKey = 'P';
 inline constexpr char readAloudKey = 'L';
+inline constexpr char practiceKey = 'O'; // Ø is not on every keyboard
 
 // The message box while it says nothing is named by what it is.
 inline constexpr std::string_view messageAtRest = "Melding";
@@ -75,6 +81,73 @@ constexpr std::string_view genderWord(layout::Gender gender)
     case layout::Gender::NotGendered: break;
     }
     return {};
+}
+
+// Practice: the learner says each sentence's case before the chart lights it.
+inline constexpr std::string_view practiceCaption = "Øv";
+inline constexpr std::string_view practiceDescription
+    = "Spør om dativ eller akkusativ ved hver setning, før tabellen viser svaret.";
+inline constexpr std::string_view practiceQuestion = "Dativ eller akkusativ?";
+
+// The two answers bear the names of the cases; their keys are the names' first letters.
+constexpr std::string_view answerCaption(layout::Case answer)
+{
+    return answer == layout::Case::Dat || answer == layout::Case::Akk ? caseWord(answer) : std::string_view{};
+}
+
+constexpr char answerKey(layout::Case answer)
+{
+    switch (answer) {
+    case layout::Case::Dat: return 'D';
+    case layout::Case::Akk: return 'A';
+    case layout::Case::Nom:
+    case layout::Case::NoCase: break;
+    }
+    return '\0';
+}
+
+// After an answer: right or not, then the case the chart lights and why, in
+// the chart's own terms. Whole sentences, so that a translation can word
+// each as its language does.
+struct FeedbackText {
+    bool right;
+    layout::Case correct;
+    std::string_view text;
+};
+
+// clang-format off
+inline constexpr std::array<FeedbackText, 4> feedbackTexts{{
+    {true, layout::Case::Dat, "Riktig: dativ – på stedet."},
+    {true, layout::Case::Akk, "Riktig: akkusativ – til stedet."},
+    {false, layout::Case::Dat, "Ikke helt: dativ – på stedet."},
+    {false, layout::Case::Akk, "Ikke helt: akkusativ – til stedet."},
+}};
+// clang-format on
+
+constexpr std::string_view feedback(bool right, layout::Case correct)
+{
+    for (const FeedbackText& row : feedbackTexts)
+        if (row.right == right && row.correct == correct)
+            return row.text;
+    return {};
+}
+
+// At the farewell: the score, then the sentences missed. The numbers stand
+// in the line by name, so that a translation may put them in its own order.
+inline constexpr std::string_view scorePattern = "Du fikk {right} av {total} riktig.";
+inline constexpr std::string_view missedHeading = "Se på disse setningene igjen:";
+
+inline std::string scoreLine(int right, int total)
+{
+    std::string line(scorePattern);
+    const auto fill = [&line](std::string_view name, int value) {
+        const std::size_t at = line.find(name);
+        if (at != std::string::npos)
+            line.replace(at, name.size(), std::to_string(value));
+    };
+    fill("{right}", right);
+    fill("{total}", total);
+    return line;
 }
 
 } // namespace sommerfugl::words

@@ -8,11 +8,9 @@ rm -rf "$root"
 cmake --install "$build" --prefix "$root" >/dev/null
 expected="bin/sommerfugl
 share/applications/no.sommerfugl.Sommerfugl.desktop
-share/doc/sommerfugl/changelog.gz
-share/doc/sommerfugl/copyright
 share/icons/hicolor/256x256/apps/no.sommerfugl.Sommerfugl.png
 share/icons/hicolor/48x48/apps/no.sommerfugl.Sommerfugl.png
-share/man/man1/sommerfugl.1.gz
+share/man/man1/sommerfugl.1
 share/metainfo/no.sommerfugl.Sommerfugl.metainfo.xml"
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 if [ "$actual" != "$expected" ]; then

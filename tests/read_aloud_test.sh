@@ -8,6 +8,10 @@
 # Usage: read_aloud_test.sh path/to/sommerfugl
 set -eu
 if [ -z "${READ_ALOUD_INSIDE:-}" ]; then
+    if [ "${SOMMERFUGL_READ_ALOUD_BUILT:-1}" = 0 ]; then
+        echo "SKIPPED: the program is built without Qt's text-to-speech module (qt6-speech-dev)"
+        exit 77
+    fi
     missing=""
     for command in xvfb-run dbus-run-session xdotool speech-dispatcher; do
         command -v "$command" >/dev/null 2>&1 || missing="$missing $command"

@@ -4,7 +4,8 @@
 #   --web      also what building the browser edition needs,
 #   --package  also what building the Debian package needs,
 #   --tests    also what every test and benchmark needs (the other two sets included),
-# but only those that are missing.
+# but only those that are missing. With SETUP=0 in the environment it installs
+# nothing and says what is missing instead.
 set -euo pipefail
 
 build=(
@@ -20,7 +21,8 @@ web=(
     emscripten nodejs                       # the browser edition (make web) and its trace tool
 )
 package=(
-    dpkg-dev                                # the Debian package's library dependencies
+    dpkg-dev debhelper                      # the Debian package, built by debhelper (make package)
+    libgtest-dev libgmock-dev               # the tests the package build runs
 )
 tests=(
     libgtest-dev libgmock-dev               # the tests
@@ -61,6 +63,17 @@ done
 if [[ "${1:-}" == --tests ]] && ! command -v npm >/dev/null \
     && ! dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed"; then
     missing+=(npm)
+fi
+
+if [[ "${SETUP:-1}" == 0 ]]; then
+    if ((${#missing[@]} > 0)); then
+        echo "setup: SETUP=0, so nothing is installed; missing: ${missing[*]}"
+        echo "setup: the checks that need them are skipped; the same command without SETUP=0 installs them"
+    fi
+    if [[ "${1:-}" == --tests ]] && [[ ! -d "$(dirname "$0")/../node_modules" ]]; then
+        echo "setup: SETUP=0, so the browser tests' drivers are not installed (npm ci)"
+    fi
+    exit 0
 fi
 
 if ((${#missing[@]} > 0)); then

@@ -19,6 +19,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace sommerfugl {
 
@@ -189,8 +190,8 @@ void FormWindow::matchPicturesToScreen()
     sceneOnScreen_ = onScreen(scene_, scale);
     for (std::size_t i = 0; i < frames_.size(); ++i)
         framesOnScreen_[i] = onScreen(frames_[i], scale);
-    if (frameOnShow_ != 0)
-        imgFly_->setPixmap(framesOnScreen_[static_cast<std::size_t>(frameOnShow_) - 1]);
+    if (const std::optional<Frame> frame = onShow_.frame())
+        imgFly_->setPixmap(framesOnScreen_[static_cast<std::size_t>(*frame) - 1]);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event)
@@ -264,6 +265,10 @@ void FormWindow::togglePause()
 
 void FormWindow::toggleReadAloud()
 {
+    if (!ReadAloud::available()) {
+        announceNews(words::readAloudMissing);
+        return;
+    }
     readAloud_->setOn(!readAloud_->isOn());
     announceNews(readAloud_->isOn() ? words::readAloudOn : words::readAloudOff);
 }
@@ -287,27 +292,27 @@ void FormWindow::setWindowTop(int twips)
 
 void FormWindow::placeButterfly()
 {
-    const QPoint at(layout::pixelEdge(imageLeft_), layout::pixelEdge(imageTop_));
-    if (imgFly_->pos() != at)
-        imgFly_->move(at);
+    const PixelPoint at = onShow_.butterfly();
+    imgFly_->move(at.left, at.top);
 }
 
 void FormWindow::setImageLeft(float twips)
 {
-    imageLeft_ = twips;
-    placeButterfly();
+    if (onShow_.setImageLeft(twips))
+        placeButterfly();
 }
 
 void FormWindow::setImageTop(float twips)
 {
-    imageTop_ = twips;
-    placeButterfly();
+    if (onShow_.setImageTop(twips))
+        placeButterfly();
 }
 
 void FormWindow::showFrame(Frame frame)
 {
+    if (!onShow_.showFrame(frame))
+        return;
     matchPicturesToScreen();
-    frameOnShow_ = static_cast<int>(frame);
     const std::size_t index = static_cast<std::size_t>(frame) - 1;
     imgFly_->setPixmap(framesOnScreen_[index]);
     imgFly_->resize(frames_[index].size());
@@ -317,50 +322,51 @@ void FormWindow::showFrame(Frame frame)
 
 void FormWindow::setCaption(Label label, std::string_view text)
 {
-    QLabel* target = lessonLabels_[labelIndex(label)];
-    if (QAnyStringView::equal(target->text(), QUtf8StringView(text.data(), static_cast<qsizetype>(text.size()))))
+    if (!onShow_.setCaption(label, text))
         return;
     // The label is named by its text, so the toolkit reports the new name.
     if (label != Label::lblMelding) {
-        target->setText(fromUtf8(text));
+        lessonLabels_[labelIndex(label)]->setText(fromUtf8(text));
         return;
     }
     // The message is named by the sentence as it is said, not as it is shown.
     lblMelding_->setTexts(fromUtf8(text), fromUtf8(spoken::spokenForm(text)));
-    messageChanged();
+    awaitEndOfStep();
 }
 
-void FormWindow::messageChanged()
+void FormWindow::awaitEndOfStep()
 {
     // A sentence is spoken together with its case, which the lesson paints
     // just after writing the text: the announcement waits for the lesson's
     // step to finish.
-    if (messageNews_)
+    if (stepEndAwaited_)
         return;
-    messageNews_ = true;
-    QMetaObject::invokeMethod(this, &FormWindow::announceMessage, Qt::QueuedConnection);
+    stepEndAwaited_ = true;
+    QMetaObject::invokeMethod(this, &FormWindow::endOfStep, Qt::QueuedConnection);
 }
 
-void FormWindow::announceMessage()
+void FormWindow::endOfStep()
 {
-    messageNews_ = false;
-    // Emptying the message between sentences says nothing.
-    if (lblMelding_->text().isEmpty())
+    stepEndAwaited_ = false;
+    const std::optional<MessageNews> news = onShow_.endOfStep();
+    if (!news || !news->announce)
         return;
     lblMelding_->announce();
-    readAloud_->say(lblMelding_->spokenName());
+    readAloud_->say(fromUtf8(news->spoken));
 }
 
 void FormWindow::setBackColour(Label label, Colour colour)
 {
-    QLabel* target = lessonLabels_[labelIndex(label)];
-    if (target->palette().color(QPalette::Window) == toQColor(colour))
+    if (!onShow_.setBackColour(label, colour))
         return;
+    QLabel* target = lessonLabels_[labelIndex(label)];
     paintBackground(target, colour);
     // What a screen reader says of a lit label, since colour alone reaches none.
     const QString description = fromUtf8(spoken::caseWord(colour));
     if (target->accessibleDescription() != description)
         target->setAccessibleDescription(description); // reported by the toolkit
+    if (label == Label::lblMelding)
+        awaitEndOfStep(); // the case that the sentence is spoken with
 }
 
 std::chrono::nanoseconds FormWindow::clockNow() const { return std::chrono::nanoseconds(clock_.nsecsElapsed()); }

@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "form_surface.h"
 #include "tick_schedule.h"
+#include "window_on_show.h"
 #endif
 
 #include <QElapsedTimer>
@@ -74,8 +75,8 @@ private:
     void placeButterfly();
     void onTimer();
     void matchPicturesToScreen();
-    void messageChanged();
-    void announceMessage();
+    void awaitEndOfStep();
+    void endOfStep();
     void armTimer();
     void togglePause();
     void toggleReadAloud();
@@ -89,18 +90,16 @@ private:
     qreal picturesScale_ = 0;
     QPixmap sceneOnScreen_;
     std::array<QPixmap, 4> framesOnScreen_;
-    int frameOnShow_ = 0;
     std::array<QLabel*, labelCount> lessonLabels_{};
     std::vector<QPushButton*> buttons_; // Start, then Slutt
     QLabel* imgFly_ = nullptr;
     NotificationLabel* lblMelding_ = nullptr;
-    bool messageNews_ = false; // a new text awaits its announcement
+    bool stepEndAwaited_ = false; // the message changed in the lesson's step
     // Says what changed at a key (held, read aloud on): a notification of
     // no size, made at the first news, which the window does not show.
     NotificationLabel* news_ = nullptr;
     ReadAloud* readAloud_ = nullptr;
-    float imageLeft_ = designLeft;
-    float imageTop_ = designTop;
+    WindowOnShow onShow_;
     QTimer* tmrFly_ = nullptr;
     QElapsedTimer clock_;
     TickSchedule schedule_;

@@ -3,14 +3,24 @@
 
 #include "spoken_sentences.h"
 
+#include <QThread>
+
+// Set by the build where Qt's text-to-speech module is there.
+#ifndef SOMMERFUGL_READ_ALOUD
+#define SOMMERFUGL_READ_ALOUD 0
+#endif
+
+#if SOMMERFUGL_READ_ALOUD
 #include <QLocale>
 #include <QTextToSpeech>
-#include <QThread>
 #include <QVoice>
+#endif
 
 namespace sommerfugl {
 
 namespace {
+
+#if SOMMERFUGL_READ_ALOUD
 
 // Runs on the voice's thread: speaks and silences through Qt's speech
 // module, set up at its first use there.
@@ -55,8 +65,19 @@ public:
 private:
     QTextToSpeech* speech_ = nullptr;
 };
+#else
+// A build without the speech module has a voice that says nothing.
+class Voice final : public QObject {
+public:
+    void speak(const QString&) { }
+    void silence() { }
+    void engine() { }
+};
+#endif
 
 } // namespace
+
+bool ReadAloud::available() { return SOMMERFUGL_READ_ALOUD != 0; }
 
 ReadAloud::ReadAloud(QObject* parent) : QObject(parent) { }
 
@@ -75,6 +96,8 @@ ReadAloud::~ReadAloud()
 
 void ReadAloud::setOn(bool on)
 {
+    if (!available())
+        return;
     if (!on)
         stop();
     on_ = on;

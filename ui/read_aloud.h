@@ -18,6 +18,10 @@ public:
     explicit ReadAloud(QObject* parent);
     ~ReadAloud() override;
 
+    // Whether this build can speak at all: it is built without Qt's
+    // text-to-speech module where that module is missing.
+    static bool available();
+
     bool isOn() const { return on_; }
     // Turning it off silences what is being said.
     void setOn(bool on);

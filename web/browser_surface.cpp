@@ -7,7 +7,6 @@
 #include "drawings.h"
 #include "json_fields.h"
 #include "spoken.h"
-#include "spoken_sentences.h"
 #include "words.h"
 
 #include <emscripten/emscripten.h>
@@ -33,20 +32,16 @@ EM_JS(void, js_putRows, (int which, int width, int height, int top, int rows, co
 EM_JS(void, js_scrollToTop, (), { page.scrollToTop(); });
 EM_JS(void, js_moveButterfly, (int left, int top), { page.moveButterfly(left, top); });
 EM_JS(void, js_showFrame, (int frame), { page.showFrame(frame); });
-EM_JS(void, js_setColour, (int lesson, int colour, const char* caseName, int caseNameLength),
-      { page.setColour(lesson, colour, UTF8ToString(caseName, caseNameLength)); });
-EM_JS(void, js_setMessage,
-      (const char* text, int length, const char* caseName, int caseNameLength, const char* spoken, int spokenLength), {
-          page.setMessage(UTF8ToString(text, length), UTF8ToString(caseName, caseNameLength),
-                          UTF8ToString(spoken, spokenLength));
-      });
+// {lesson, colour, caseName}
+EM_JS(void, js_setColour, (const char* json, int length), { page.setColour(JSON.parse(UTF8ToString(json, length))); });
+// {text, caseName, spoken}
+EM_JS(void, js_setMessage, (const char* json, int length),
+      { page.setMessage(JSON.parse(UTF8ToString(json, length))); });
 EM_JS(void, js_end, (), { page.end(); });
 
 namespace sommerfugl::web {
 
 namespace {
-
-int length(std::string_view text) { return static_cast<int>(text.size()); }
 
 // What the page calls each kind of control and each block.
 std::string_view kindName(layout::Kind kind)
@@ -203,10 +198,6 @@ void putRows(int which, const pictures::Canvas& canvas, int height, int first, i
 
 double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
-// The sentence as a German speaker says it, for the screen reader and for
-// reading aloud: every spoken form on the page comes from here.
-std::string spokenSentence(std::string_view shown) { return std::string(spoken::spokenForm(shown)); }
-
 } // namespace
 
 bool drawPictureStep(int step)
@@ -260,82 +251,59 @@ bool buildWindowStep(int step)
     return last < layout::controls.size();
 }
 
-BrowserSurface::BrowserSurface()
-{
-    for (const layout::Control& control : layout::controls) {
-        if (control.lesson)
-            colours_[labelIndex(*control.lesson)] = layout::fillColour(control.fill);
-        if (control.kind == layout::Kind::Butterfly) {
-            imageLeft_ = static_cast<float>(control.left);
-            imageTop_ = static_cast<float>(control.top);
-        }
-    }
-    placeButterfly();
-}
+BrowserSurface::BrowserSurface() { placeButterfly(); }
 
 void BrowserSurface::setWindowTop(int) { js_scrollToTop(); }
 
 void BrowserSurface::placeButterfly()
 {
-    const int left = layout::pixelEdge(imageLeft_);
-    const int top = layout::pixelEdge(imageTop_);
-    if (left == shownLeft_ && top == shownTop_)
-        return;
-    shownLeft_ = left;
-    shownTop_ = top;
-    js_moveButterfly(left, top);
+    const PixelPoint at = onShow_.butterfly();
+    js_moveButterfly(at.left, at.top);
 }
 
 void BrowserSurface::setImageLeft(float twips)
 {
-    imageLeft_ = twips;
-    placeButterfly();
+    if (onShow_.setImageLeft(twips))
+        placeButterfly();
 }
 
 void BrowserSurface::setImageTop(float twips)
 {
-    imageTop_ = twips;
-    placeButterfly();
+    if (onShow_.setImageTop(twips))
+        placeButterfly();
 }
 
 void BrowserSurface::showFrame(Frame frame)
 {
-    const int number = static_cast<int>(frame);
-    if (number == frame_)
-        return;
-    frame_ = number;
-    js_showFrame(number);
+    if (onShow_.showFrame(frame))
+        js_showFrame(static_cast<int>(frame));
 }
 
-void BrowserSurface::setCaption(Label label, std::string_view text)
-{
-    // Of the labels the lesson writes, only the message box changes its caption.
-    if (label != Label::lblMelding || text == message_)
-        return;
-    message_.assign(text);
-    messageDirty_ = true;
-}
+// Of the labels the lesson writes, only the message box changes its
+// caption, and it reaches the page when the lesson's step is over.
+void BrowserSurface::setCaption(Label label, std::string_view text) { onShow_.setCaption(label, text); }
 
 void BrowserSurface::setBackColour(Label label, Colour colour)
 {
-    Colour& shown = colours_[labelIndex(label)];
-    if (shown == colour)
+    if (!onShow_.setBackColour(label, colour))
         return;
-    shown = colour;
-    const std::string_view caseName = spoken::caseWord(colour);
-    js_setColour(static_cast<int>(labelIndex(label)), static_cast<int>(colour), caseName.data(), length(caseName));
-    if (label == Label::lblMelding)
-        messageDirty_ = true; // the case that the message is spoken with
+    JsonFields()
+        .number("lesson", static_cast<long>(labelIndex(label)))
+        .number("colour", static_cast<long>(colour))
+        .text("caseName", spoken::caseWord(colour))
+        .sendTo(js_setColour);
 }
 
+// Every spoken form on the page comes from here, for the screen reader and
+// for reading aloud.
 void BrowserSurface::flushMessage()
 {
-    if (!messageDirty_)
-        return;
-    messageDirty_ = false;
-    const std::string_view caseName = spoken::caseWord(colours_[labelIndex(Label::lblMelding)]);
-    const std::string spoken = spokenSentence(message_);
-    js_setMessage(message_.data(), length(message_), caseName.data(), length(caseName), spoken.data(), length(spoken));
+    if (const std::optional<MessageNews> news = onShow_.endOfStep())
+        JsonFields()
+            .text("text", news->text)
+            .text("caseName", news->caseName)
+            .text("spoken", news->spoken)
+            .sendTo(js_setMessage);
 }
 
 void BrowserSurface::setTimerInterval(int milliseconds)

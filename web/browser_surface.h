@@ -7,9 +7,8 @@
 
 #include "form_surface.h"
 #include "tick_schedule.h"
+#include "window_on_show.h"
 
-#include <array>
-#include <string>
 #include <string_view>
 
 namespace sommerfugl::web {
@@ -53,8 +52,9 @@ public:
     void pause() { schedule_.pause(now_); }
     void resume() { schedule_.resume(now_); }
     bool paused() const { return schedule_.paused(); }
-    // The message box as the page speaks it: written once per event, so that
-    // a screen reader hears a sentence and its case once.
+    // The event's step of the lesson is over: the message box reaches the
+    // page if it changed, with its case, so that a screen reader hears a
+    // sentence and its case once.
     void flushMessage();
     bool ended() const { return ended_; }
 
@@ -64,14 +64,7 @@ private:
     TickSchedule schedule_;
     TickSchedule::Time now_{};
     bool ended_ = false;
-    float imageLeft_ = 0;
-    float imageTop_ = 0;
-    int shownLeft_ = -1'000'000'000;
-    int shownTop_ = -1'000'000'000;
-    int frame_ = 0;
-    std::array<Colour, labelCount> colours_{};
-    std::string message_;
-    bool messageDirty_ = false;
+    WindowOnShow onShow_;
 };
 
 } // namespace sommerfugl::web

@@ -235,7 +235,7 @@ const page = (() => {
         butterfly.hidden = false;
     }
 
-    function setColour(lesson, colour, caseName) {
+    function setColour({lesson, colour, caseName}) {
         const label = lessonLabels[lesson];
         label.style.backgroundColor = rgb(colour);
         markCase(label, caseName);
@@ -269,10 +269,10 @@ const page = (() => {
         message = element;
     }
 
-    // text: the sentence as shown; spokenText: as a German speaker says it.
-    function setMessage(text, caseName, spokenText) {
+    // text: the sentence as shown; spoken: as a German speaker says it.
+    function setMessage({text, caseName, spoken}) {
         shownMessage.textContent = text;
-        const said = spokenText || text;
+        const said = spoken || text;
         messageRegion.textContent = !said ? silence : caseName ? `${said} (${caseName})` : said;
         // Empty, the box is named by what it is; with a sentence, the live region says it all.
         if (text) message.removeAttribute('aria-label');

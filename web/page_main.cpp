@@ -3,6 +3,8 @@
 // the page's events (load, Start, Slutt, the timer) handed to the flight.
 // The page's script calls these functions with the time of each event from
 // performance.now(), and arms its timer for the deadline they return.
+// EMSCRIPTEN_KEEPALIVE exports each of them as Module._name: this file is
+// the one list of what the page's script may call.
 #include "browser_surface.h"
 #include "flight.h"
 #include "random_source.h"
