@@ -33,7 +33,8 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every test; the code's format; the browser edition's tests in Chromium,
-# Firefox ESR and WebKitGTK; what ships once more as a release build; then
+# Firefox ESR and WebKitGTK; the browser benchmark once, briefly, to show it
+# still runs (it asserts nothing about time); what ships once more as a release build; then
 # every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
@@ -43,6 +44,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 test: setup-tests build check-format
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) test-web
+	@$(MAKE) bench-web SHORT=1
 	@$(MAKE) build-release
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
@@ -95,7 +97,8 @@ web: setup-web
 # the desktop's trace tool and window picture.
 WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
                SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
-               SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tests/support/sommerfugl-window-grab
+               SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tests/support/sommerfugl-window-grab \
+               SOMMERFUGL_LAYOUT=$(BUILD_DIR)/tests/support/layout.json
 # ENGINE=firefox (or webkit, chromium, or a comma-separated list) runs the
 # checks of those engines alone, and the Chromium-only tests with chromium.
 WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs),web/tests/*.test.mjs)
@@ -103,10 +106,13 @@ WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.tes
 # (about a minute and a half; SCREEN_READER=0 or an ENGINE leaves them out).
 test-web: setup-tests build web
 	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=300000 $(WEB_TESTS)
-	@cd $(WEB_DIR) && ctest --output-on-failure --repeat until-pass:3 $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
+	@cd $(WEB_DIR) && ctest --output-on-failure $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
 
-bench-web: setup-tests web
-	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html node web/bench/bench.mjs
+# SHORT=1: every part briefly, to show that the benchmark still completes (make test runs it so).
+bench-web: setup-tests configure web
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target sommerfugl-layout
+	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_LAYOUT=$(BUILD_DIR)/tests/support/layout.json \
+		SHORT=$(SHORT) node web/bench/bench.mjs
 
 # make install PREFIX=/some/where (default /usr/local), from the program's own release build.
 PREFIX ?= /usr/local

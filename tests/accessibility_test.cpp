@@ -4,12 +4,10 @@
 // gender, the message as a notification that is shown anew for each
 // sentence, and the case of each lit label. The events a screen reader hears
 // over the desktop's accessibility bus are checked by atspi_test.py.
-#include "article_names.h"
 #include "colours.h"
-#include "lesson_zones.h"
+#include "lesson_facts.h"
 #include "notification_label.h"
 #include "program.h"
-#include "spoken_sentences.h"
 #include "window_probe.h"
 
 #include <QAccessible>
@@ -88,9 +86,9 @@ TEST_F(AccessibilityTest, TheMessageIsANotificationNamedByItsText)
     window().setCaption(Label::lblMelding, "");
     EXPECT_EQ(nameOf(message()), "Melding");
     // A short form shown with its missing letters in brackets is named as it is said.
-    window().setCaption(Label::lblMelding, "I(n de)m Zimmer steht ein Tisch.");
-    EXPECT_EQ(nameOf(message()), "Im Zimmer steht ein Tisch. Im steht für in dem.");
-    EXPECT_EQ(message()->text(), QStringLiteral("I(n de)m Zimmer steht ein Tisch.")) << "the screen shows the brackets";
+    window().setCaption(Label::lblMelding, sommerfugl::testing::zoneSentence(2));
+    EXPECT_EQ(nameOf(message()), sommerfugl::testing::zoneSpoken(2));
+    EXPECT_EQ(message()->text().toStdString(), sommerfugl::testing::zoneSentence(2)) << "the screen shows the brackets";
 }
 
 // A screen reader that switches voices finds the language of what the
@@ -108,23 +106,21 @@ TEST_F(AccessibilityTest, TheMessageSaysWhichLanguageItSpeaks)
         return attributes.toStdString();
     };
     EXPECT_EQ(language(), "language:nb-NO;");
-    window().setCaption(Label::lblMelding, "In( da)s Zimmer kommt ein Schmetterling.");
+    window().setCaption(Label::lblMelding, sommerfugl::testing::zoneSentence(1));
     EXPECT_EQ(language(), "language:de-DE;");
-    EXPECT_EQ(textOf()->text(0, textOf()->characterCount()),
-              QStringLiteral("Ins Zimmer kommt ein Schmetterling. Ins steht für in das."));
+    EXPECT_EQ(textOf()->text(0, textOf()->characterCount()).toStdString(), sommerfugl::testing::zoneSpoken(1));
     window().setCaption(Label::lblMelding, "");
     EXPECT_EQ(language(), "language:nb-NO;");
 }
 
 TEST_F(AccessibilityTest, EachArticleSaysItsCaseAndGender)
 {
-    const auto articles = sommerfugl::testing::articleControls();
-    const auto names = sommerfugl::testing::spokenArticleNames();
-    ASSERT_EQ(names.size(), articles.size());
-    for (std::size_t i = 0; i < articles.size(); ++i) {
-        QLabel* label = controlNamed<QLabel>(window(), articles[i]->name);
-        ASSERT_NE(label, nullptr) << articles[i]->name;
-        EXPECT_EQ(nameOf(label), names[i]) << articles[i]->name;
+    const auto& articles = sommerfugl::testing::factArticles();
+    ASSERT_EQ(articles.size(), 12u);
+    for (const auto& article : articles) {
+        QLabel* label = controlNamed<QLabel>(window(), article["name"].str());
+        ASSERT_NE(label, nullptr) << article["name"].str();
+        EXPECT_EQ(nameOf(label), article["heard"].str()) << article["name"].str();
     }
     // Labels whose names only look alike keep their captions.
     EXPECT_EQ(nameOf(lessonLabel(window(), Label::lblIn)), "IN");
@@ -163,10 +159,9 @@ TEST_F(AccessibilityTest, TheMessageIsShownAnewOnceForEachSentenceAndTheFarewell
         QCoreApplication::sendPostedEvents();
     }
     std::vector<std::string> expected;
-    for (const LessonZone& zone : lessonZones)
-        expected.push_back(std::string(spoken::spokenForm(zone.sentence)) + " | "
-                           + std::string(zone.colour == clrDativ ? "Dativ" : "Akkusativ"));
-    expected.push_back("Auf Wiedersehen ... | ");
+    for (const auto& zone : sommerfugl::testing::factZones())
+        expected.push_back(zone["spoken"].str() + " | " + zone["case"].str());
+    expected.push_back(sommerfugl::testing::farewellSentence() + " | ");
     EXPECT_EQ(recorder.heard, expected);
 
     // Start empties the farewell in silence; the first sentence comes again.
@@ -179,6 +174,5 @@ TEST_F(AccessibilityTest, TheMessageIsShownAnewOnceForEachSentenceAndTheFarewell
         program.flight().tick();
         QCoreApplication::sendPostedEvents();
     }
-    EXPECT_EQ(recorder.heard,
-              (std::vector<std::string>{"Ins Zimmer kommt ein Schmetterling. Ins steht für in das. | Akkusativ"}));
+    EXPECT_EQ(recorder.heard, std::vector<std::string>{expected.front()});
 }

@@ -24,17 +24,15 @@ import pyatspi
 # The steps of a scenario on the bus, shared by the tests that listen there.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from bus_steps import check, descendants, failures, finish, run, start_program, stop_program, wait_for  # noqa: E402
+from lesson_facts import ARTICLES_HEARD as ARTICLES, ZONES, caption  # noqa: E402
 
 TITLE = "Vekselspreposisjonene"
 AT_REST = "Melding"
 # The first sentence as it is said: the screen shows "In( da)s Zimmer ...".
-FIRST = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das."
-# What each article is heard as, written once for every suite that listens.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "support", "article_names.txt"),
-          encoding="utf-8") as names:
-    ARTICLES = names.read().splitlines()
-# The labels that the first sentence lights, by name.
-FIRST_LIT = ["IN", "Zimmer", "N"]
+FIRST = ZONES[0]["spoken"]
+FIRST_CASE = ZONES[0]["case"]
+# The labels that the first sentence lights, by the captions they are named by.
+FIRST_LIT = [caption(name) for name in ZONES[0]["lit"]]
 
 SHOWING = "object:state-changed:showing"
 NAME = "object:property-change:accessible-name"
@@ -121,7 +119,7 @@ def check_tree(app):
 
 
 def scenario():
-    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR)
+    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR, stack=True)
     frame = check_tree(app)
 
     # The first sentence's zone: from the start until the message empties.
@@ -142,15 +140,15 @@ def scenario():
     shown = notifications_shown()
     if check(len(shown) == 1, "the first zone brought %d notifications, not one: %s" % (len(shown), shown)):
         check(shown[0].name == FIRST, "the first notification said %r" % shown[0].name)
-        check(shown[0].description == "Akkusativ",
-              "the first sentence came with the case %r, not Akkusativ" % shown[0].description)
+        check(shown[0].description == FIRST_CASE,
+              "the first sentence came with the case %r, not %s" % (shown[0].description, FIRST_CASE))
     # One event per change: the sentence, then its emptying.
     check([e.name for e in changes(NAME, "notification")] == [FIRST, AT_REST],
           "name changes of the message: %s" % changes(NAME, "notification"))
-    check([e.description for e in changes(DESCRIPTION, "notification")] == ["Akkusativ", ""],
+    check([e.description for e in changes(DESCRIPTION, "notification")] == [FIRST_CASE, ""],
           "description changes of the message: %s" % changes(DESCRIPTION, "notification"))
     for name in FIRST_LIT:
-        check([e.description for e in changes(DESCRIPTION, "label", name)] == ["Akkusativ", ""],
+        check([e.description for e in changes(DESCRIPTION, "label", name)] == [FIRST_CASE, ""],
               "description changes of %s: %s" % (name, changes(DESCRIPTION, "label", name)))
 
     # What is heard never has the brackets that the screen shows.
@@ -166,7 +164,7 @@ def scenario():
     settle = time.monotonic() + 0.5
     yield from wait_for(lambda: time.monotonic() > settle, "a moment", 1.0)
     again = notifications_shown(before_start)
-    check([(e.name, e.description) for e in again] == [(FIRST, "Akkusativ")],
+    check([(e.name, e.description) for e in again] == [(FIRST, FIRST_CASE)],
           "after Start the notifications were %s" % again)
 
     # Slutt through its action ends the program, with status 0.

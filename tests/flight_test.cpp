@@ -2,6 +2,7 @@
 // Start, restart, quit and the order of the work inside a tick.
 #include "colours.h"
 #include "controls.h"
+#include "lesson_facts.h"
 #include "lesson_zones.h"
 #include "test_support.h"
 
@@ -107,7 +108,7 @@ TEST(Tick, TurnsOnTheTickThatReachesTheFarWall)
     f.restartAndRunTo(795);
     EXPECT_EQ(f.state().left, 7950.0f);
     EXPECT_EQ(f.state().retning, "Høyre");
-    EXPECT_EQ(f.window.caption(Label::lblMelding), "Der Schmetterling fliegt an die Wand.");
+    EXPECT_EQ(f.window.caption(Label::lblMelding), zoneSentence(7));
 
     f.flight.tick(); // 796
     EXPECT_EQ(f.state().left, 7960.0f);

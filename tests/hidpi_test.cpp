@@ -31,7 +31,8 @@ TEST(HighDpi, PicturesStayCrispAtTheScreensScale)
     const qreal scale = window.devicePixelRatioF();
     ASSERT_GT(scale, 1.0) << "run with QT_SCALE_FACTOR above 1";
     const QImage shot = grabDevicePixels(window);
-    EXPECT_EQ(shot.size(), QSize(qRound(792 * scale), qRound(506 * scale)));
+    using namespace layout;
+    EXPECT_EQ(shot.size(), QSize(qRound(pixelEdge(clientWidth) * scale), qRound(pixelEdge(clientHeight) * scale)));
 
     const QImage scene = window.scene().convertToFormat(QImage::Format_RGB32);
     std::set<QRgb> sceneColours;

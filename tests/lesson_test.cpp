@@ -3,6 +3,7 @@
 // the farewell, as the butterfly flies.
 #include "colours.h"
 #include "controls.h"
+#include "lesson_facts.h"
 #include "lesson_zones.h"
 #include "test_support.h"
 
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace sommerfugl;
@@ -29,54 +31,102 @@ std::set<Label> litLabels(const RecordingSurface& window)
     return lit;
 }
 
-struct ShownCase {
-    int tick;
-    const char* caption;
+// What the window shows when a zone of the lesson has just acted: its
+// sentence in its case's colour, and its labels lit in that colour.
+struct Shown {
+    std::string caption;
     Colour colour;
     std::set<Label> lit;
 };
 
+Shown zoneShown(int zone)
+{
+    const auto& facts = factZones().at(static_cast<std::size_t>(zone - 1));
+    Shown shown{facts["sentence"].str(), caseColour(facts["case"].str()), {}};
+    for (const std::string& name : names(facts["lit"]))
+        shown.lit.insert(labelNamed(name));
+    return shown;
+}
+
+const Shown nothingShown{"", clrNeutral, {}};
+
 } // namespace
+
+// Each row of the program's table says what the lesson says of its zone:
+// where it shows and clears, the sentence, its case and the labels it
+// lights, in their order.
+TEST(LessonZones, EachZoneIsTheLessonsOwn)
+{
+    const auto& zones = factZones();
+    ASSERT_EQ(lessonZones.size(), zones.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const auto& facts = zones[i];
+        const LessonZone& zone = lessonZones[i];
+        SCOPED_TRACE("zone " + std::to_string(i + 1) + ": " + facts["sentence"].str());
+        EXPECT_EQ(zone.sentence, facts["sentence"].str());
+        EXPECT_EQ(zone.colour, caseColour(facts["case"].str()));
+        std::vector<std::string> lit;
+        for (Label label : zone.lit)
+            lit.emplace_back(layout::labelName(label));
+        EXPECT_EQ(lit, names(facts["lit"]));
+        const auto& show = facts["show"];
+        EXPECT_EQ(zone.showRetning, show[0].str());
+        EXPECT_EQ(std::pair(zone.showLo, zone.showHi), std::pair(show[1].integer(), show[2].integer()));
+        if (facts["clear"].isNull()) {
+            // The last zone is never cleared: the farewell takes its place.
+            const auto& farewellFacts = lessonFacts()["farewell"];
+            EXPECT_EQ(zone.clearCaption, farewellSentence());
+            EXPECT_EQ(zone.clearRetning, farewellFacts["from"][0].str());
+            EXPECT_EQ(zone.clearTo, farewellFacts["from"][1].integer());
+            EXPECT_EQ(lit, names(farewellFacts["cleared"]));
+        } else {
+            const auto& clear = facts["clear"];
+            EXPECT_EQ(zone.clearCaption, "");
+            EXPECT_EQ(zone.clearRetning, clear[0].str());
+            EXPECT_EQ(std::pair(zone.clearFrom, zone.clearTo), std::pair(clear[1].integer(), clear[2].integer()));
+        }
+    }
+    std::vector<std::string> highlighted;
+    for (Label label : highlightSet)
+        highlighted.emplace_back(layout::labelName(label));
+    EXPECT_EQ(highlighted, names(lessonFacts()["highlightSet"])) << "the labels a restart resets, in order";
+}
 
 TEST(LessonZones, ShowAndClearAtTheirEdges)
 {
-    using enum Label;
-    const std::vector<ShownCase> cases{
-        {10, "", clrNeutral, {}},
-        {11, "In( da)s Zimmer kommt ein Schmetterling.", clrAkkusativ, {lblIn, lblZimmer, lblN}},
-        {117, "In( da)s Zimmer kommt ein Schmetterling.", clrAkkusativ, {lblIn, lblZimmer, lblN}},
-        {118, "", clrNeutral, {}},
-        {123, "", clrNeutral, {}},
-        {124, "I(n de)m Zimmer steht ein Tisch.", clrDativ, {lblIn, lblZimmer, lblN}},
-        {795, "Der Schmetterling fliegt an die Wand.", clrAkkusativ, {lblAn, lblWand, lblF}},
-        {796, "", clrNeutral, {}}, // the turn
-        {801, "", clrNeutral, {}}, // left 7910, still clearing
-        {802,
-         "An der Wand hinter dem Tisch hängen einige Bilder.",
-         clrDativ,
-         {lblAn, lblHinter, lblWand, lblTisch, lblM, lblF}},
-        {952, "Der Schmetterling setzt sich auf den Tisch.", clrAkkusativ, {lblAuf, lblTisch, lblM}},
-        {957, "", clrNeutral, {}}, // left 6350: the narrow clear after the landing
-        {958, "", clrNeutral, {}}, // 6340
-        {959,
-         "Über dem Tisch hängt die Lampe an der Decke.",
-         clrDativ,
-         {lblÜber, lblAn, lblTisch, lblDecke, lblM, lblF}},
-        {1515, "Der Schmetterling fliegt an( da)s Fenster.", clrAkkusativ, {lblAn, lblFenster, lblN}},
-        {1516, "Auf Wiedersehen ...", clrNeutral, {}},
-        {5000, "Auf Wiedersehen ...", clrNeutral, {}},
+    const Shown farewellShown{farewellSentence(), clrNeutral, {}};
+    // clang-format off
+    const std::vector<std::pair<int, Shown>> cases{
+        {10, nothingShown},
+        {11, zoneShown(1)},
+        {117, zoneShown(1)},
+        {118, nothingShown},
+        {123, nothingShown},
+        {124, zoneShown(2)},
+        {795, zoneShown(7)},
+        {796, nothingShown}, // the turn
+        {801, nothingShown}, // left 7910, still clearing
+        {802, zoneShown(8)},
+        {952, zoneShown(9)},
+        {957, nothingShown}, // left 6350: the narrow clear after the landing
+        {958, nothingShown}, // 6340
+        {959, zoneShown(10)},
+        {1515, zoneShown(15)},
+        {1516, farewellShown},
+        {5000, farewellShown},
     };
+    // clang-format on
     RecordedFlight f;
     f.flight.restart();
     int done = 0;
-    for (const ShownCase& c : cases) {
-        f.runTicks(c.tick - done);
-        done = c.tick;
-        EXPECT_EQ(f.window.caption(Label::lblMelding), c.caption) << "tick " << c.tick;
-        EXPECT_EQ(f.window.backColour(Label::lblMelding), c.colour) << "tick " << c.tick;
-        EXPECT_EQ(litLabels(f.window), c.lit) << "tick " << c.tick;
-        for (Label label : c.lit)
-            EXPECT_EQ(f.window.backColour(label), c.colour) << layout::labelName(label) << " at tick " << c.tick;
+    for (const auto& [tick, shown] : cases) {
+        f.runTicks(tick - done);
+        done = tick;
+        EXPECT_EQ(f.window.caption(Label::lblMelding), shown.caption) << "tick " << tick;
+        EXPECT_EQ(f.window.backColour(Label::lblMelding), shown.colour) << "tick " << tick;
+        EXPECT_EQ(litLabels(f.window), shown.lit) << "tick " << tick;
+        for (Label label : shown.lit)
+            EXPECT_EQ(f.window.backColour(label), shown.colour) << layout::labelName(label) << " at tick " << tick;
     }
     f.flight.restart();
     EXPECT_EQ(f.window.caption(Label::lblMelding), "") << "Start empties the farewell at once";
@@ -188,7 +238,7 @@ TEST(LessonZones, AWholeFlightTellsTheLessonInOrderWithGrammarThatAgreesWithTheC
 
         const std::set<Label> lit = litLabels(f.window);
         const Colour message = f.window.backColour(Label::lblMelding);
-        if (caption.empty() || caption == farewell) {
+        if (caption.empty() || caption == farewellSentence()) {
             // Between sentences and after the last, nothing stays lit.
             ASSERT_TRUE(lit.empty()) << "tick " << tick << " caption \"" << caption << "\"";
             ASSERT_EQ(message, clrNeutral) << "tick " << tick;
@@ -203,37 +253,9 @@ TEST(LessonZones, AWholeFlightTellsTheLessonInOrderWithGrammarThatAgreesWithTheC
     }
 
     // The whole lesson, once, in the order the butterfly tells it.
-    EXPECT_THAT(captions, ElementsAreArray(std::vector<std::string>{
-                              "",
-                              "In( da)s Zimmer kommt ein Schmetterling.",
-                              "",
-                              "I(n de)m Zimmer steht ein Tisch.",
-                              "",
-                              "Auf dem Tisch steht eine Vase.",
-                              "",
-                              "In der Vase sind schöne Blumen.",
-                              "",
-                              "A(n de)m Tisch steht ein Stuhl.",
-                              "",
-                              "Auf dem Stuhl sitzt niemand.",
-                              "",
-                              "Der Schmetterling fliegt an die Wand.",
-                              "",
-                              "An der Wand hinter dem Tisch hängen einige Bilder.",
-                              "",
-                              "Der Schmetterling setzt sich auf den Tisch.",
-                              "",
-                              "Über dem Tisch hängt die Lampe an der Decke.",
-                              "",
-                              "Zwischen den Bildern sieht man die Lampe.",
-                              "",
-                              "Neben der Vase liegt ein Buch.",
-                              "",
-                              "Auf dem Buch liegt ein Ball.",
-                              "",
-                              "Das Buch liegt also unter dem Ball.",
-                              "",
-                              "Der Schmetterling fliegt an( da)s Fenster.",
-                              "Auf Wiedersehen ...",
-                          }));
+    std::vector<std::string> told{""};
+    for (const auto& zone : factZones())
+        told.insert(told.end(), {zone["sentence"].str(), ""});
+    told.back() = farewellSentence(); // the last sentence is never cleared: the farewell follows it
+    EXPECT_THAT(captions, ElementsAreArray(told));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of the flight: the climb, the cruise, the descent, the landing
 // pace, the take-off and the exit.
+#include "lesson_facts.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,6 @@ TEST(WholeFlight, MilestonesFallOnTheirTicksAndTimes)
         ++next;
     }
     EXPECT_EQ(next, milestones.size());
-    EXPECT_EQ(window.caption(Label::lblMelding), "Auf Wiedersehen ...");
+    EXPECT_EQ(window.caption(Label::lblMelding), farewellSentence());
     EXPECT_EQ(flight.state().retning, "Venstre");
 }

@@ -5,6 +5,7 @@
 #include "colours.h"
 #include "controls.h"
 #include "flight_paths.h"
+#include "lesson_facts.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(HandWorkedFlight, TheTickThatLandsOnTheTable)
     EXPECT_EQ(f.state().top, 5780.0f);
     EXPECT_EQ(f.state().tickInterval, 600);
     EXPECT_EQ(f.window.frameNumber(), 3) << "even ticks show imgFly1 or imgFly3";
-    EXPECT_EQ(f.window.caption(Label::lblMelding), "Der Schmetterling setzt sich auf den Tisch.");
+    EXPECT_EQ(f.window.caption(Label::lblMelding), zoneSentence(9));
     expectLit(f, {Label::lblMelding, Label::lblAuf, Label::lblTisch, Label::lblM}, clrAkkusativ);
 }
 
@@ -96,13 +97,13 @@ TEST(HandWorkedFlight, TheFarewell)
     RecordedFlight f(0.25f);
     f.restartAndRunTo(1515);
     ASSERT_EQ(f.state().left, 770.0f);
-    EXPECT_EQ(f.window.caption(Label::lblMelding), "Der Schmetterling fliegt an( da)s Fenster.");
+    EXPECT_EQ(f.window.caption(Label::lblMelding), zoneSentence(15));
 
     f.flight.tick(); // 1516
     EXPECT_EQ(f.state().left, 760.0f);
     EXPECT_EQ(f.state().top, 3620.0f);
     EXPECT_EQ(f.state().tickInterval, 150);
-    EXPECT_EQ(f.window.caption(Label::lblMelding), "Auf Wiedersehen ...");
+    EXPECT_EQ(f.window.caption(Label::lblMelding), farewellSentence());
     expectLit(f, {Label::lblMelding, Label::lblAn, Label::lblFenster, Label::lblN}, clrNeutral);
 }
 

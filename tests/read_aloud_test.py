@@ -30,10 +30,11 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from bus_steps import check, descendants, failures, finish, pause, run, start_program, stop_program, wait_for  # noqa: E402
 
+from lesson_facts import ZONES  # noqa: E402
+
 TITLE = "Vekselspreposisjonene"
-FIRST = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das."
-SECOND = "Im Zimmer steht ein Tisch. Im steht für in dem."
-THIRD = "Auf dem Tisch steht eine Vase."
+# The first three sentences as they are said.
+FIRST, SECOND, THIRD = (zone["spoken"] for zone in ZONES[:3])
 SHOWING = "object:state-changed:showing"
 # Listened to as well, so that the bus client's cache of names follows each change.
 NAME = "object:property-change:accessible-name"
@@ -134,7 +135,8 @@ def key(name):
 
 
 def scenario():
-    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR)
+    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR,
+                               stack=True)
     frame = app.getChildAtIndex(0)
     # With no window manager the window is never active: give it the keyboard.
     subprocess.run(["xdotool", "search", "--sync", "--name", TITLE, "windowfocus", "--sync"],

@@ -2,6 +2,7 @@
 // Hard to break: random Start presses between ticks, the endless tail, far
 // positions, and Start and Slutt at every stage of the flight.
 #include "colours.h"
+#include "lesson_facts.h"
 #include "lesson_zones.h"
 #include "program.h"
 #include "recording_surface.h"
@@ -112,7 +113,7 @@ TEST(Robustness, TheEndlessTailStaysDefined)
     EXPECT_TRUE(std::isfinite(flight.state().left));
     EXPECT_LT(flight.state().left, -5.0e7f); // steps of 10 are rounded to the float grid out there
     EXPECT_EQ(flight.state().tickInterval, 150);
-    EXPECT_EQ(window.caption(Label::lblMelding), "Auf Wiedersehen ...");
+    EXPECT_EQ(window.caption(Label::lblMelding), sommerfugl::testing::farewellSentence());
     EXPECT_EQ(window.frameNumber(), 3);
 }
 

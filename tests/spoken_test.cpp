@@ -2,8 +2,8 @@
 // The words every edition speaks beyond the captions, without any toolkit:
 // what each article is called, and that it agrees with where the chart
 // shows it.
-#include "article_names.h"
 #include "controls.h"
+#include "lesson_facts.h"
 #include "spoken.h"
 #include "words.h"
 
@@ -18,12 +18,14 @@ using layout::Kind;
 
 TEST(Spoken, EachArticleIsHeardWithItsGenderAndCase)
 {
-    const auto articles = sommerfugl::testing::articleControls();
-    const auto names = sommerfugl::testing::spokenArticleNames();
+    const auto& articles = sommerfugl::testing::factArticles();
     ASSERT_EQ(articles.size(), 12u);
-    ASSERT_EQ(names.size(), articles.size());
-    for (std::size_t i = 0; i < articles.size(); ++i)
-        EXPECT_EQ(spoken::articleName(*articles[i]), names[i]) << articles[i]->name;
+    for (const auto& article : articles) {
+        const Control* control = layout::findControl(article["name"].str());
+        ASSERT_NE(control, nullptr) << article["name"].str();
+        EXPECT_EQ(control->caption, article["caption"].str()) << control->name;
+        EXPECT_EQ(spoken::articleName(*control), article["heard"].str()) << control->name;
+    }
 }
 
 // A learner who hears "den, maskulin, Akkusativ" must see it under M and in

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trace tool: its arguments and the exact form of its output.
+#include "lesson_facts.h"
 #include "test_support.h"
 #include "trace.h"
 
@@ -83,8 +84,8 @@ TEST(Trace, PrintsHeaderAndOneRowPerTick)
     EXPECT_EQ(rows[1], "0\t0\t0\t4500\t0\t150\tHøyre\t\tC0FFFF\t");
     EXPECT_EQ(rows[2], "1\t150\t10\t4500\t2\t150\tHøyre\t\tC0FFFF\t");
     EXPECT_EQ(rows[6], "5\t750\t50\t4450\t2\t150\tHøyre\t\tC0FFFF\t");
-    EXPECT_EQ(rows[12], "11\t1650\t110\t4410\t2\t150\tHøyre\tIn( da)s Zimmer kommt ein Schmetterling.\tC0C0FF\t"
-                        "lblIn=C0C0FF,lblN=C0C0FF,lblZimmer=C0C0FF");
+    EXPECT_EQ(rows[12], "11\t1650\t110\t4410\t2\t150\tHøyre\t" + zoneSentence(1)
+                            + "\tC0C0FF\tlblIn=C0C0FF,lblN=C0C0FF,lblZimmer=C0C0FF");
 }
 
 TEST(Trace, RandomHeightsReadBackExactly)

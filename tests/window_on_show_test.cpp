@@ -2,6 +2,7 @@
 // What the window has on show, as both editions keep it: what reaches the
 // screen, and when the message box is announced.
 #include "flight.h"
+#include "lesson_facts.h"
 #include "test_support.h"
 #include "window_on_show.h"
 
@@ -87,28 +88,17 @@ TEST(Announcing, AWholeFlightSaysEachSentenceOnceWithItsCaseAndEmptiesTheBoxSile
 
     // The lesson writes its sentence on every tick of a zone, over and over.
     EXPECT_GT(f.window.messageWrites, 1000);
-    EXPECT_THAT(f.window.said, ElementsAreArray(std::vector<std::string>{
-                                   "In( da)s Zimmer kommt ein Schmetterling. | Akkusativ",
-                                   "I(n de)m Zimmer steht ein Tisch. | Dativ",
-                                   "Auf dem Tisch steht eine Vase. | Dativ",
-                                   "In der Vase sind schöne Blumen. | Dativ",
-                                   "A(n de)m Tisch steht ein Stuhl. | Dativ",
-                                   "Auf dem Stuhl sitzt niemand. | Dativ",
-                                   "Der Schmetterling fliegt an die Wand. | Akkusativ",
-                                   "An der Wand hinter dem Tisch hängen einige Bilder. | Dativ",
-                                   "Der Schmetterling setzt sich auf den Tisch. | Akkusativ",
-                                   "Über dem Tisch hängt die Lampe an der Decke. | Dativ",
-                                   "Zwischen den Bildern sieht man die Lampe. | Dativ",
-                                   "Neben der Vase liegt ein Buch. | Dativ",
-                                   "Auf dem Buch liegt ein Ball. | Dativ",
-                                   "Das Buch liegt also unter dem Ball. | Dativ",
-                                   "Der Schmetterling fliegt an( da)s Fenster. | Akkusativ",
-                                   "Auf Wiedersehen ... | ",
-                               }));
+    std::vector<std::string> said;
+    std::vector<std::string> spoken;
+    for (const auto& zone : sommerfugl::testing::factZones()) {
+        said.push_back(zone["sentence"].str() + " | " + zone["case"].str());
+        spoken.push_back(zone["spoken"].str());
+    }
+    said.push_back(sommerfugl::testing::farewellSentence() + " | ");
+    spoken.push_back(sommerfugl::testing::farewellSentence());
+    EXPECT_THAT(f.window.said, ElementsAreArray(said));
     // Said as a German speaker says it; the notation of a contraction is only shown.
-    ASSERT_EQ(f.window.spoken.size(), 16U);
-    EXPECT_EQ(f.window.spoken[0], "Ins Zimmer kommt ein Schmetterling. Ins steht für in das.");
-    EXPECT_EQ(f.window.spoken[2], "Auf dem Tisch steht eine Vase.");
+    EXPECT_THAT(f.window.spoken, ElementsAreArray(spoken));
     // Between two sentences the box is emptied, fourteen times, and nothing is said.
     EXPECT_EQ(f.window.silentEmptyings, 14);
 }
@@ -129,8 +119,9 @@ TEST(Announcing, StartSaysNothingAndTheFirstSentenceIsHeardAgain)
 
     while (f.window.said.size() < 2)
         f.tick();
-    EXPECT_THAT(f.window.said, ElementsAre("In( da)s Zimmer kommt ein Schmetterling. | Akkusativ",
-                                           "In( da)s Zimmer kommt ein Schmetterling. | Akkusativ"));
+    const std::string first
+        = sommerfugl::testing::zoneSentence(1) + " | " + sommerfugl::testing::factZones()[0]["case"].str();
+    EXPECT_THAT(f.window.said, ElementsAre(first, first));
 }
 
 TEST(Announcing, TheCasePaintedAfterTheTextIsSaidWithIt)

@@ -2,6 +2,7 @@
 // The real window, offscreen: layout, fonts, colours, the butterfly's
 // picture and position, the buttons and the timer; ticks are driven directly.
 #include "colours.h"
+#include "lesson_facts.h"
 #include "lesson_zones.h"
 #include "paint_meter.h"
 #include "program.h"
@@ -169,7 +170,7 @@ TEST_F(WindowTest, ShowsTheLessonAndTheButterflyAsItFlies)
 {
     struct Case {
         int tick; // since the start
-        const char* caption;
+        std::string caption;
         Colour colour;
         std::vector<Label> lit;
         QPoint at;
@@ -178,27 +179,27 @@ TEST_F(WindowTest, ShowsTheLessonAndTheButterflyAsItFlies)
     };
     const std::vector<Case> cases{
         {11,
-         "In( da)s Zimmer kommt ein Schmetterling.",
+         sommerfugl::testing::zoneSentence(1),
          clrAkkusativ,
          {Label::lblIn, Label::lblZimmer, Label::lblN},
          {7, 294},
          Frame::imgFly2,
          150},
         {124,
-         "I(n de)m Zimmer steht ein Tisch.",
+         sommerfugl::testing::zoneSentence(2),
          clrDativ,
          {Label::lblIn, Label::lblZimmer, Label::lblN},
          {83, -1},
          Frame::imgFly1,
          150}, // top is random here; checked loosely below
         {952,
-         "Der Schmetterling setzt sich auf den Tisch.",
+         sommerfugl::testing::zoneSentence(9),
          clrAkkusativ,
          {Label::lblAuf, Label::lblTisch, Label::lblM},
          {427, 385},
          Frame::imgFly3,
          600},
-        {1516, "Auf Wiedersehen ...", clrNeutral, {}, {51, 241}, Frame::imgFly3, 150},
+        {1516, sommerfugl::testing::farewellSentence(), clrNeutral, {}, {51, 241}, Frame::imgFly3, 150},
     };
     int done = 0;
     for (const Case& c : cases) {
@@ -285,7 +286,7 @@ TEST_F(WindowTest, RepaintsOnlyWhatChanged)
     PaintMeter meter(&window);
 
     // Writing the same caption and colours again paints nothing.
-    window.setCaption(Label::lblMelding, "In( da)s Zimmer kommt ein Schmetterling.");
+    window.setCaption(Label::lblMelding, sommerfugl::testing::zoneSentence(1));
     window.setBackColour(Label::lblIn, clrAkkusativ);
     window.setBackColour(Label::lblVor, clrNeutral);
     window.setImageLeft(program.flight().state().left);

@@ -3,6 +3,8 @@
 // the window by its caption, checks its size and a few pixels after the
 // first ticks, clicks Slutt and expects a clean exit; and expects the same
 // clean exit when another client destroys the window.
+#include "controls.h"
+
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib defines macros (None, Bool) that clash with its names.
@@ -201,12 +203,15 @@ TEST_F(XvfbSession, RealWindowFliesAndSluttEndsIt)
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(x, *window, &attributes));
-    EXPECT_EQ(attributes.width, 792);
-    EXPECT_EQ(attributes.height, 506);
+    using namespace sommerfugl::layout;
+    const int width = pixelEdge(clientWidth);
+    const int height = pixelEdge(clientHeight);
+    EXPECT_EQ(attributes.width, width);
+    EXPECT_EQ(attributes.height, height);
 
     // After the first ticks (150 ms each) the butterfly is on its way in.
     std::this_thread::sleep_for(1500ms);
-    XImage* image = XGetImage(x, *window, 0, 0, 792, 506, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x, *window, 0, 0, width, height, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(pixelAt(image, 300, 3), (Rgb{0, 0, 0})) << "the ceiling";
     EXPECT_EQ(pixelAt(image, 780, 95), (Rgb{255, 255, 192})) << "the message box, empty and neutral";

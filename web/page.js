@@ -103,6 +103,7 @@ const page = (() => {
         // The first tick stays due a period after the window was built.
         clock.arm(due);
         form.removeAttribute('aria-busy');
+        document.dispatchEvent(new Event('sommerfugl:ready'));
     }
 
     return {

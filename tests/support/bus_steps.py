@@ -5,6 +5,11 @@ A scenario is a generator: each of its steps yields while it waits, so that
 the bus's events keep coming in between, in the main loop that pyatspi
 runs. A check that fails is noted and the scenario goes on, so that one run
 reports every fault it meets; a wait that runs out ends it.
+
+A wait for the stack itself (the bus, Orca, a browser or the program coming
+up on the bus) that runs out is no fault of what is tested: the test then
+ends with STACK_DID_NOT_START (75), which retry_stack.sh runs again, and
+only then. A failed check ends it with 1, at once.
 """
 
 import os
@@ -16,6 +21,13 @@ import pyatspi
 from gi.repository import GLib
 
 failures = []
+# Waits for the stack that ran out, when no check failed.
+stack_failures = []
+STACK_DID_NOT_START = 75
+
+
+class StackDidNotStart(Exception):
+    """The stack under the test did not come up in time."""
 # Where set (to a time.monotonic() value), each wait that ends says when, for
 # a failure's reader.
 log_steps_since = None
@@ -27,8 +39,9 @@ def check(condition, message):
     return condition
 
 
-def wait_for(condition, what, limit):
-    """Yields until condition() is true and returns its value; a failure after limit seconds."""
+def wait_for(condition, what, limit, stack=False):
+    """Yields until condition() is true and returns its value; after limit
+    seconds a failure, or where stack is set, StackDidNotStart."""
     deadline = time.monotonic() + limit
     while True:
         value = condition()
@@ -37,7 +50,7 @@ def wait_for(condition, what, limit):
                 print("%6.2f s: %s" % (time.monotonic() - log_steps_since, what), flush=True)
             return value
         if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
+            raise (StackDidNotStart if stack else AssertionError)("gave up waiting for " + what)
         yield
 
 
@@ -55,6 +68,8 @@ def run(steps):
             return True
         except StopIteration:
             pass
+        except StackDidNotStart as error:
+            stack_failures.append(str(error))
         except AssertionError as error:
             failures.append(str(error))
         except Exception as error:  # a fault of the test itself is a failure too
@@ -97,9 +112,12 @@ def descendants(node, skip=()):
             yield from descendants(child, skip)
 
 
-def finish(started, found=failures):
-    """Says how long the test took and every failure it found, and ends with its status."""
+def finish(started, found=failures, stack=stack_failures):
+    """Says how long the test took and every failure it found, and ends with
+    its status: 1 for a failed check, else 75 where the stack did not come up."""
     print("took %.1f s" % (time.monotonic() - started))
     for failure in found:
         print("FAIL:", failure)
-    sys.exit(1 if found else 0)
+    for failure in stack:
+        print("STACK:", failure)
+    sys.exit(1 if found else STACK_DID_NOT_START if stack else 0)

@@ -14,19 +14,27 @@
 //     thread's own processor time in it (the rest is waiting: on a loaded
 //     machine, for a processor); and main-thread time per tick as a ratio to
 //     that bare page's per step, in the same run.
+// At the end, the two figures to watch, from this run: main-thread time per
+// tick as a ratio to the bare page's per step, and the worst start's total
+// blocking time.
 // Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400),
-// STARTS (5, per page and speed), RATIO_SECONDS (15); START_UP_ONLY=1 measures the start-up and the ratio alone.
+// STARTS (5, per page and speed), RATIO_SECONDS (15), FLIGHT_TICKS (1600); START_UP_ONLY=1 measures the
+// start-up and the ratio alone. SHORT=1 runs every part briefly (a few starts, a short flight), to show that
+// the benchmark still completes; its figures are too few to go by.
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
-import {FlightPage, launch, pageUrl, paths, started} from '../tests/support.mjs';
+import {FlightPage, launch, layout, pageUrl, paths, started} from '../tests/support.mjs';
 
-const navigations = Number(process.env.NAVIGATIONS || 10);
-const realTicks = Number(process.env.REAL_TICKS || 400);
-const startCount = Number(process.env.STARTS || 5);
-const ratioSeconds = Number(process.env.RATIO_SECONDS || 15);
+const short = Boolean(Number(process.env.SHORT || 0));
+const setting = (name, full, brief) => Number(process.env[name] || (short ? brief : full));
+const navigations = setting('NAVIGATIONS', 10, 2);
+const realTicks = setting('REAL_TICKS', 400, 20);
+const startCount = setting('STARTS', 5, 1);
+const ratioSeconds = setting('RATIO_SECONDS', 15, 3);
+const flightTicks = setting('FLIGHT_TICKS', 1600, 200);
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
 function quantile(values, q) {
@@ -66,12 +74,14 @@ async function stopTracing(cdp) {
     return events.filter((e) => `${e.pid}:${e.tid}` === main && e.ph === 'X');
 }
 
-// A bare page beside the program: one canvas moved every 150 ms on absolute deadlines.
+// A bare page beside the program: one canvas of a butterfly frame's size
+// moved every 150 ms on absolute deadlines.
+const frame = layout().frames[2];
 const barePage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head><body>
-<canvas id="c" width="60" height="45" style="position:absolute;left:0;top:0"></canvas>
+<canvas id="c" width="${frame.width}" height="${frame.height}" style="position:absolute;left:0;top:0"></canvas>
 <script>
 const canvas = document.getElementById('c');
-canvas.getContext('2d').fillRect(0, 0, 60, 45);
+canvas.getContext('2d').fillRect(0, 0, ${frame.width}, ${frame.height});
 window.steps = 0;
 const start = performance.now();
 const step = () => {
@@ -82,13 +92,20 @@ const step = () => {
 };
 setTimeout(step, 150);
 </script></body></html>`;
-const bareStarted = () => window.steps > 0;
+// Resolves at the bare page's first step, as started does at the program's start.
+const bareStarted = () => new Promise((resolve) => {
+    const watch = setInterval(() => {
+        if (!(window.steps > 0)) return;
+        clearInterval(watch);
+        resolve(true);
+    }, 20);
+});
 
 // One start of a page, traced: its main thread's tasks from the navigation
 // until the page has started and ticked twice. The bench does not reach
 // into the page while it starts (puppeteer's own script, compiled in the
 // page at its first use, is a long task of its own when slowed): a small
-// watcher, put into the page before its own script, says when it is ready.
+// watcher, put into the page before its own script, passes on its sign.
 async function startUp(browser, url, ready, rate) {
     const page = await browser.newPage();
     await page.setViewport({width: 1024, height: 768});
@@ -96,13 +113,7 @@ async function startUp(browser, url, ready, rate) {
     await cdp.send('Page.enable');
     await cdp.send('Runtime.enable');
     await cdp.send('Runtime.addBinding', {name: 'benchReady'});
-    await cdp.send('Page.addScriptToEvaluateOnNewDocument', {source: `(() => {
-        const watch = setInterval(() => {
-            if (!(${ready})()) return;
-            clearInterval(watch);
-            benchReady('');
-        }, 20);
-    })();`});
+    await cdp.send('Page.addScriptToEvaluateOnNewDocument', {source: `(${ready})().then(() => benchReady(''));`});
     const isReady = new Promise((resolve) => cdp.on('Runtime.bindingCalled', resolve));
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
     await cdp.send('Tracing.start', {categories: traceCategories, transferMode: 'ReturnAsStream'});
@@ -156,7 +167,11 @@ try {
     if (!process.env.START_UP_ONLY) await flightBenchmarks(browser);
 
     // ---- The start-up, at full speed and slowed 4 times, beside the bare page.
-    await startUpBenchmarks(browser);
+    const {ratio, worstStarts} = await startUpBenchmarks(browser);
+    console.log(`in short (this run): main-thread time per tick ${ratio.toFixed(2)} times the bare page's per step; `
+                + `the worst start's total blocking time ${worstStarts.map(({rate, blocking}) =>
+                    `${ms(blocking, 0)} ${rate === 1 ? 'at full speed' : `slowed ${rate}x`}`).join(', ')}`
+                + (short ? ' (SHORT=1: too few runs to go by)' : ''));
 } finally {
     await browser.close();
 }
@@ -169,13 +184,14 @@ async function flightBenchmarks(browser) {
         const page = await browser.newPage();
         await page.setViewport({width: 1024, height: 768});
         await page.goto(pageUrl, {waitUntil: 'load'});
+        await page.evaluate(started);
         await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-        const [paint, started] = await page.evaluate(() => [
+        const [paint, startedBy] = await page.evaluate(() => [
             performance.getEntriesByName('first-contentful-paint')[0].startTime,
             Module._sommerfugl_due() - 150 - Module._sommerfugl_ticks() * 150,
         ]);
         paints.push(paint);
-        starts.push(started);
+        starts.push(startedBy);
         await page.close();
     }
     console.log(`navigation to first contentful paint (${navigations} runs): median ${ms(median(paints), 1)}, `
@@ -187,7 +203,7 @@ async function flightBenchmarks(browser) {
         await flight.cdp.send('Tracing.start', {categories: traceCategories, transferMode: 'ReturnAsStream'});
         const wall = performance.now();
         // The whole flight to its farewell and a little beyond: 1600 ticks.
-        while (await flight.ticks() < 1600) await flight.advance(10_000);
+        while (await flight.ticks() < flightTicks) await flight.advance(Math.min(10_000, flightTicks * 150));
         const wallSeconds = (performance.now() - wall) / 1000;
         const ticks = await flight.ticks();
         const onMain = await stopTracing(flight.cdp);
@@ -207,19 +223,26 @@ async function flightBenchmarks(browser) {
         const page = await browser.newPage();
         await page.setViewport({width: 1024, height: 768});
         // Before each of the page's ticks: how late it is against its deadline.
+        // Until the page has started its program cannot be asked (its
+        // WebAssembly may not be there yet), and no tick is due.
         await page.evaluateOnNewDocument(() => {
             const setTimeoutOfPage = window.setTimeout;
             window.probeSetTimeout = setTimeoutOfPage.bind(window);
             window.pageLateness = [];
+            let up = false;
+            document.addEventListener('sommerfugl:ready', () => {
+                up = true;
+            }, {once: true});
             window.setTimeout = function (callback, delay, ...rest) {
                 return setTimeoutOfPage.call(window, (...args) => {
-                    const due = Module._sommerfugl_due();
+                    const due = up ? Module._sommerfugl_due() : -1;
                     if (due >= 0) window.pageLateness.push(performance.now() - due);
                     return callback(...args);
                 }, delay, ...rest);
             };
         });
         await page.goto(pageUrl, {waitUntil: 'load'});
+        await page.evaluate(started); // Start is there to click once the page has started
         // The page's main-thread work over the run, from Chromium's own counters.
         const cdp = await page.createCDPSession();
         await cdp.send('Performance.enable');
@@ -276,11 +299,13 @@ async function startUpBenchmarks(browser) {
         console.log(`start-up, ${startCount} starts each, 1024 x 768: long tasks (over 50 ms) of the main thread from the `
                     + 'navigation until two ticks have run, total blocking time (the sum of what each is over 50 ms), '
                     + 'first contentful paint');
+        const worstStarts = [];
         for (const rate of [1, 4]) {
             for (const [name, url, ready] of [['the page', pageUrl, started], ['a bare page', bareUrl, bareStarted]]) {
                 const runs = [];
                 for (let i = 0; i < startCount; i++) runs.push(await startUp(browser, url, ready, rate));
                 const worst = [...runs].sort((a, b) => b.blocking - a.blocking)[0];
+                if (url === pageUrl) worstStarts.push({rate, blocking: worst.blocking});
                 console.log(`  ${rate === 1 ? 'full speed' : `processor slowed ${rate}x`}, ${name}: `
                             + `total blocking time median ${ms(median(runs.map((run) => run.blocking)), 0)}, `
                             + `max ${ms(worst.blocking, 0)}; first contentful paint median `
@@ -301,7 +326,7 @@ async function startUpBenchmarks(browser) {
             const page = await browser.newPage();
             await page.setViewport({width: 1024, height: 768});
             await page.goto(url, {waitUntil: 'load'});
-            await page.waitForFunction(ready, {polling: 20});
+            await page.evaluate(ready);
             const cdp = await page.createCDPSession();
             await cdp.send('Performance.enable');
             const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
@@ -316,6 +341,7 @@ async function startUpBenchmarks(browser) {
         const bareStep = await perStep(bareUrl, bareStarted, () => window.steps);
         console.log(`main-thread time per tick over ${ratioSeconds} s of real time: the page ${ms(pageTick)}, `
                     + `a bare page moving one canvas ${ms(bareStep)} per step: ratio ${(pageTick / bareStep).toFixed(2)}`);
+        return {ratio: pageTick / bareStep, worstStarts};
     } finally {
         rmSync(scratch, {recursive: true, force: true});
     }

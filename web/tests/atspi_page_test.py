@@ -29,9 +29,10 @@ import page_session as session
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
 import bus_steps  # noqa: E402
 from bus_steps import check, failures, finish, pause, run, wait_for  # noqa: E402
+from lesson_facts import ZONES, recognisable  # noqa: E402
 
-FIRST = "Zimmer kommt ein Schmetterling."
-FIRST_CASE = "Akkusativ"
+FIRST = recognisable(ZONES[0])
+FIRST_CASE = ZONES[0]["case"]
 BUTTERFLY = "imgFly"
 PAUSE_ANNOUNCER = "kunngjoring"
 
@@ -122,6 +123,9 @@ def check_announcement(event, spoken_form):
 
 def scenario(browser, args):
     session.focus_window()
+    # The browser on the bus is the stack; its page, built and no longer busy, is the page's own doing.
+    yield from wait_for(lambda: session.application(browser.application), "the browser on the bus",
+                        session.LIMIT_BROWSER, stack=True)
     document = yield from wait_for(lambda: session.find_document(browser.application), "the page on the bus",
                                    session.LIMIT_BROWSER)
     check_tree(document, args.descriptions)

@@ -13,7 +13,7 @@
 import {spawn} from 'node:child_process';
 import {createServer} from 'node:net';
 import puppeteer from 'puppeteer-core';
-import {paths, requireFile} from './support.mjs';
+import {paths, requireFile, started} from './support.mjs';
 
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
@@ -34,6 +34,26 @@ const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, mil
 // late (the browser's own requests, such as an icon).
 const settleMilliseconds = 1000;
 
+// A limit for waiting only, far beyond a start on a loaded machine: a page
+// that has not started by then never will.
+const startLimitMilliseconds = 60000;
+
+// Resolves to null once the page in view has started, or to why it gave no
+// sign of it: a page that does not start is a load error of its own.
+async function notStarted(view) {
+    let timer;
+    const limit = new Promise((resolve) => {
+        timer = setTimeout(() => resolve(`within ${startLimitMilliseconds / 1000} s`), startLimitMilliseconds);
+    });
+    try {
+        // A driver may give up first (WebKitWebDriver after 30 s): that too is a page that did not start.
+        const why = await Promise.race([view.evaluate(started).then(() => null, (error) => error.message), limit]);
+        return why === null ? null : `the page gave no sign that it started (${why})`;
+    } finally {
+        clearTimeout(timer);
+    }
+}
+
 export async function launchEngine(name) {
     switch (name) {
     case 'chromium': return PuppeteerEngine.launch(name, {
@@ -52,10 +72,6 @@ export async function launchEngine(name) {
 // A function (or a function's source) called in the page with arguments
 // that JSON carries; a promise it returns is awaited.
 const call = (fn, args) => `(${fn})(...${JSON.stringify(args)})`;
-
-// Whether the program has started (its window is no longer busy) and run a tick.
-const started = () => document.getElementById('frmSommerfugl')?.getAttribute('aria-busy') === null
-    && Module._sommerfugl_ticks() > 0;
 
 // ---- Chromium and Firefox, through puppeteer-core.
 
@@ -83,10 +99,10 @@ class PuppeteerEngine {
 
     async loadErrors(url) {
         const view = await this.open(url, {width: 1024, height: 768});
-        await view.page.waitForFunction(started, {polling: 50});
-        await sleep(settleMilliseconds);
+        const failed = await notStarted(view);
+        if (!failed) await sleep(settleMilliseconds);
         await view.close();
-        return view.errors;
+        return failed ? [...view.errors, failed] : view.errors;
     }
 
     async close() {
@@ -281,9 +297,16 @@ class WebKitEngine {
         return new WebKitView(this);
     }
 
-    // WebKitWebDriver cannot read the console, so the page is loaded once more
-    // in a MiniBrowser of its own that writes its console to a terminal.
+    // The page must start: the driver's window is waited on for the page's
+    // sign. WebKitWebDriver cannot read the console, so the page is then
+    // loaded once more in a MiniBrowser of its own that writes its console to
+    // a terminal, and watched as long as the start took here and the settling after.
     async loadErrors(url) {
+        const view = await this.open(url, {width: 1024, height: 768});
+        const opened = performance.now();
+        const failed = await notStarted(view);
+        if (failed) return [failed];
+        const startMilliseconds = performance.now() - opened;
         const command = [miniBrowserPath, '--enable-write-console-messages-to-stdout=true', url]
             .map((word) => `'${word.replaceAll("'", "'\\''")}'`).join(' ');
         // `script` gives it a terminal, so that nothing waits in a buffer.
@@ -293,9 +316,8 @@ class WebKitEngine {
             output += chunk;
         });
         try {
-            // The page has no console of its own to wait for: MiniBrowser is
-            // given time to load it, start it and ask for what it would.
-            await sleep(3000 + settleMilliseconds);
+            // A browser of its own starts first: three seconds, or twice the start seen here if longer.
+            await sleep(Math.max(3000, 2 * startMilliseconds) + settleMilliseconds);
         } finally {
             stop(browser);
         }

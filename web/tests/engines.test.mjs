@@ -12,7 +12,8 @@ import {PNG} from 'pngjs';
 import {framePage, launchEngine, selectedEngines} from './engines.mjs';
 import {checks as screenChecks, measure, screenName, screens as screenList} from './screen_checks.mjs';
 import {
-    caseOfColour, chartLabels, lookInPage, nativeTraceText, neutral, pageUrl, paths, pixelEdge, traceRows,
+    caseOfColour, chartLabels, lesson, lookInPage, nativeTraceText, neutral, pageUrl, paths, pixelEdge, started,
+    traceRows,
 } from './support.mjs';
 
 // Screenshots to look at, beside the page.
@@ -52,19 +53,14 @@ after(async () => {
 });
 
 
-// Resolves once the program has started (its window is no longer busy) and
-// run the given number of ticks.
-function ticksRun(count) {
-    return new Promise((resolve) => {
-        const wait = () => {
-            if (document.getElementById('frmSommerfugl').getAttribute('aria-busy') === null
-                && Module._sommerfugl_ticks() >= count)
-                resolve(Module._sommerfugl_ticks());
-            else setTimeout(wait, 5);
-        };
-        wait();
-    });
-}
+// Resolves once the program has started and run the given number of ticks.
+const ticksRun = `(count) => (${started})().then(() => new Promise((resolve) => {
+    const wait = () => {
+        if (Module._sommerfugl_ticks() >= count) resolve(Module._sommerfugl_ticks());
+        else setTimeout(wait, 5);
+    };
+    wait();
+}))`;
 
 const centreOf = (id) => {
     const box = document.getElementById(id).getBoundingClientRect();
@@ -72,29 +68,21 @@ const centreOf = (id) => {
 };
 
 // From a fresh Start, the window as it is when the message first changes.
-const firstChange = `(labels) => new Promise((resolve) => {
+const firstChange = `(labels) => (${ticksRun})(1).then(() => new Promise((resolve) => {
     const read = ${lookInPage};
-    const wait = () => {
-        if (document.getElementById('frmSommerfugl').getAttribute('aria-busy') !== null
-            || Module._sommerfugl_ticks() === 0) {
-            setTimeout(wait, 5);
-            return;
-        }
-        document.getElementById('cmdStart').click();
-        new MutationObserver((changes, observer) => {
-            observer.disconnect();
-            resolve(read(labels));
-        }).observe(document.getElementById('lblMelding'), {childList: true, subtree: true, characterData: true});
-    };
-    wait();
-})`;
+    document.getElementById('cmdStart').click();
+    new MutationObserver((changes, observer) => {
+        observer.disconnect();
+        resolve(read(labels));
+    }).observe(document.getElementById('lblMelding'), {childList: true, subtree: true, characterData: true});
+}))`;
 
 const lit = (colours) => Object.fromEntries(Object.entries(colours).filter(([, colour]) => colour !== neutral));
 
 // ---- The text's sharpness: of the pixels of the prepositions' text, the
 // share that is dark. Soft text is grey where sharp text is black.
 
-const prepositions = ['lblAn', 'lblAuf', 'lblHinter', 'lblIn', 'lblNeben', 'lblÜber', 'lblUnter', 'lblVor', 'lblZwischen'];
+const prepositions = lesson.prepositions.map(({name}) => name);
 
 function labelBoxes(ids) {
     return ids.map((id) => {
@@ -129,8 +117,14 @@ export function darkShare(png, boxes, ratio = 1) {
     return {text, dark, share: text ? dark / text : 0};
 }
 
-// Chromium's figure on the same page and size, the yardstick for the others.
-let chromiumSharpness;
+// The least dark share of sharp text, a fixed figure from shares measured
+// once on this page at 1024 x 768 with Debian's engines: sharp, Chromium
+// 0.727, Firefox ESR 0.733, WebKitGTK 0.736; made soft in WebKitGTK, the
+// window blurred by half a pixel 0.559, or moved a third of a pixel off the
+// grid and scaled by 1.003 0.625 (Firefox blurred so keeps 0.678: the figure
+// tells text gone plainly soft, not the last shade of it).
+const sharpShareMinimum = 0.65;
+
 async function sharpness(engine) {
     const view = await engine.open(pageUrl, {width: 1024, height: 768});
     try {
@@ -141,20 +135,6 @@ async function sharpness(engine) {
     } finally {
         await view.close();
     }
-}
-async function chromiumYardstick(current) {
-    if (!chromiumSharpness) {
-        chromiumSharpness = (async () => {
-            if (current.name === 'chromium') return sharpness(current);
-            const chromium = await launchEngine('chromium');
-            try {
-                return await sharpness(chromium);
-            } finally {
-                await chromium.close();
-            }
-        })();
-    }
-    return chromiumSharpness;
 }
 
 // The lamp's cord, one pixel wide in the room's picture (its column 358,
@@ -317,14 +297,12 @@ const checks = [
         for (const [width, height] of [[844, 390], [390, 844]]) await cordShows(engine, t, width, height);
     }],
 
-    ['the chart\'s text is as sharp as in Chromium, at 1024 x 768', async (engine, t) => {
-        const yardstick = await chromiumYardstick(engine);
-        const measured = engine.name === 'chromium' ? yardstick : await sharpness(engine);
+    ['the chart\'s text is sharp, at 1024 x 768', async (engine, t) => {
+        const measured = await sharpness(engine);
         t.diagnostic(`dark share of the prepositions' text pixels: ${measured.share.toFixed(3)} `
-                     + `(${measured.dark} of ${measured.text}); Chromium ${yardstick.share.toFixed(3)}`);
-        assert.ok(yardstick.text > 500 && yardstick.share > 0.5, `Chromium's own text: ${JSON.stringify(yardstick)}`);
-        assert.ok(measured.share >= 0.8 * yardstick.share,
-                  `${measured.share.toFixed(3)} against Chromium's ${yardstick.share.toFixed(3)}`);
+                     + `(${measured.dark} of ${measured.text}); sharp text has at least ${sharpShareMinimum}`);
+        assert.ok(measured.text > 500, `too few text pixels to judge: ${JSON.stringify(measured)}`);
+        assert.ok(measured.share >= sharpShareMinimum, `${measured.share.toFixed(3)}, under ${sharpShareMinimum}`);
     }],
 ];
 

@@ -21,13 +21,12 @@ import sys
 import time
 
 import page_session as session
-from bus_steps import finish  # noqa: E402  (page_session has put its folder on the path)
+from bus_steps import StackDidNotStart, finish  # noqa: E402  (page_session has put its folder on the path)
+from lesson_facts import ZONES, recognisable  # noqa: E402
 
 # Enough of each sentence to know it in either form, shown or spoken.
-FIRST = "Zimmer kommt ein Schmetterling."
-SECOND = "Zimmer steht ein Tisch."
-FIRST_CASE = "Akkusativ"
-SECOND_CASE = "Dativ"
+FIRST, SECOND = recognisable(ZONES[0]), recognisable(ZONES[1])
+FIRST_CASE, SECOND_CASE = ZONES[0]["case"], ZONES[1]["case"]
 
 # One line of speech in the log, with or without the voice it was spoken in.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?\s*$", re.MULTILINE)
@@ -96,7 +95,9 @@ class Orca:
         self.out.close()
 
 
-def wait_for(condition, what, limit):
+def wait_for(condition, what, limit, stack=False):
+    """Until condition() is true; after limit seconds a failure, or where
+    stack is set (Orca, the bus, the browser), StackDidNotStart."""
     deadline = time.monotonic() + limit
     while True:
         value = condition()
@@ -104,7 +105,7 @@ def wait_for(condition, what, limit):
             print("%s: %s" % (time.strftime("%H:%M:%S"), what), flush=True)  # when each step came
             return value
         if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
+            raise (StackDidNotStart if stack else AssertionError)("gave up waiting for " + what)
         time.sleep(0.1)
 
 
@@ -148,12 +149,15 @@ def main():
     orca = Orca(args.work)
     browser = None
     failures = []
+    stack_failures = []
     ended_by = None
     try:
         # Orca is listening once it has spoken its greeting.
-        wait_for(lambda: orca.spoken(), "Orca to start", session.LIMIT_BROWSER)
+        wait_for(lambda: orca.spoken(), "Orca to start", session.LIMIT_BROWSER, stack=True)
         browser = session.Browser(args.browser, args.page, args.work)
         session.focus_window()
+        wait_for(lambda: session.application(browser.application), "the browser on the bus", session.LIMIT_BROWSER,
+                 stack=True)
         document = wait_for(lambda: session.find_document(browser.application), "the page on the bus",
                             session.LIMIT_BROWSER)
         wait_for(lambda: said(orca, FIRST), "the first sentence", session.LIMIT_BROWSER)
@@ -176,6 +180,8 @@ def main():
         except AssertionError:
             ended_by = None
         time.sleep(1.0)  # anything more said after the end
+    except StackDidNotStart as error:
+        stack_failures.append(str(error))
     except AssertionError as error:
         failures.append(str(error))
     finally:
@@ -188,9 +194,9 @@ def main():
     for line in lines:
         print("  " + line)
     print("Slutt heard as %s" % ended_by)
-    if not failures:
+    if not failures and not stack_failures:
         failures = check_lines(lines, ended_by, args.spoken_form)
-    finish(began, failures)
+    finish(began, failures, stack_failures)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {
-    FlightPage, announcementProblem, caseOfColour, chartLabels, launch, nativeTraceText, neutral, pageUrl, pixelEdge,
-    traceRows,
+    FlightPage, announcementProblem, caseOfColour, chartLabels, frameHeight, launch, lesson, nativeTraceText, neutral,
+    pageUrl, pixelEdge, started, traceRows,
 } from './support.mjs';
 
 let browser;
@@ -25,12 +25,12 @@ const firstRow = (predicate, from = 1) => rows.slice(from).find(predicate);
 // The moments the flight is checked at: a zone of each case, a clear
 // stretch between sentences, the landing, the take-off, the farewell, the end.
 function moments() {
-    const akkusativ = firstRow((row) => row.messageColour === 'C0C0FF');
-    const dativ = firstRow((row) => row.messageColour === 'C0FFC0');
+    const akkusativ = firstRow((row) => row.messageColour === lesson.cases.Akkusativ);
+    const dativ = firstRow((row) => row.messageColour === lesson.cases.Dativ);
     const clear = firstRow((row) => row.message === '' && rows[row.tick - 1].message !== '', dativ.tick);
     const landing = firstRow((row) => row.interval === 600);
     const takeOff = firstRow((row) => row.interval === 300);
-    const farewell = firstRow((row) => row.message === 'Auf Wiedersehen ...');
+    const farewell = firstRow((row) => row.message === lesson.farewell.sentence);
     return [
         ['an accusative zone', rows[akkusativ.tick + 10]],
         ['a dative zone', rows[dativ.tick + 10]],
@@ -55,7 +55,7 @@ function expectLook(look, row) {
     assert.deepEqual({left: look.left, top: look.top, frame: look.frame, visible: look.visible},
                      {left: pixelEdge(row.left), top: pixelEdge(row.top), frame: row.frame, visible: true},
                      'butterfly');
-    assert.equal(look.height, row.frame === 1 || row.frame === 4 ? 59 : 45, 'frame height');
+    assert.equal(look.height, frameHeight(row.frame), 'frame height');
 }
 
 // Every request the page makes, and every breach of its security policy.
@@ -136,7 +136,7 @@ test('a screen reader hears each sentence with its case, once', async () => {
         new MutationObserver(() => window.regionChanges.push(region.textContent))
             .observe(region, {childList: true, subtree: true, characterData: true});
     });
-    const zone = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
+    const zone = rows[firstRow((row) => row.messageColour === lesson.cases.Akkusativ).tick + 10];
     // Empty, the message box is named by what it is; with a sentence, the
     // sentence in its live region is all it says.
     const names = async () => {
@@ -159,7 +159,7 @@ test('a screen reader hears each sentence with its case, once', async () => {
     const textUnder = (node) => textsUnder(node).join(' ').replace(/\s+/g, ' ').trim();
     const status = nodes.filter((node) => node.role?.value === 'status' && !node.ignored);
     assert.equal(status.length, 1, 'one status region');
-    assert.equal(announcementProblem(textUnder(status[0]), zone.message, 'Akkusativ'), null);
+    assert.equal(announcementProblem(textUnder(status[0]), zone.message, lesson.zones[0].case), null);
     // The sentence on screen is not read besides the live region.
     assert.equal(nodes.filter((node) => !node.ignored && node.role?.value === 'StaticText' &&
                               node.name?.value === zone.message).length, 0);
@@ -183,19 +183,21 @@ test('a screen reader hears each sentence with its case, once', async () => {
     assert.equal(table?.name?.value, 'Artikler');
     const grid = childrenOf(table).filter((node) => node.role.value === 'row').map((row) => childrenOf(row).map((cell) => [
         cell.role.value, textUnder(cell)]));
+    const genders = lesson.genders.map(({gender}) => gender);
+    const articleOf = (caseName, gender) => lesson.articles.find((a) => a.case === caseName && a.gender === gender);
     assert.deepEqual(grid, [
-        [['cell', ''], ...['maskulin', 'feminin', 'neutrum', 'Plural'].map((gender) => ['columnheader', gender])],
-        [['rowheader', 'Nominativ'], ['cell', 'der'], ['cell', 'die'], ['cell', 'das'], ['cell', 'die']],
-        [['rowheader', 'Akkusativ'], ['cell', 'den'], ['cell', 'die'], ['cell', 'das'], ['cell', 'die']],
-        [['rowheader', 'Dativ'], ['cell', 'dem'], ['cell', 'der'], ['cell', 'dem'], ['cell', 'den -n']],
+        [['cell', ''], ...genders.map((gender) => ['columnheader', gender])],
+        ...Object.keys(lesson.cases).map((caseName) => [
+            ['rowheader', caseName], ...genders.map((gender) => ['cell', articleOf(caseName, gender).caption])]),
     ]);
     // The prepositions and the nouns are named lists; a lit one says its case after its word.
     const lists = nodes.filter((node) => node.role?.value === 'list' && !node.ignored)
         .map((list) => [list.name?.value, childrenOf(list).map(textUnder)]);
+    const first = lesson.zones[0];
+    const said = ({name, caption}) => (first.lit.includes(name) ? `${caption} , ${first.case}` : caption);
     assert.deepEqual(lists, [
-        ['Preposisjoner', ['AN', 'AUF', 'HINTER', 'IN , Akkusativ', 'NEBEN', 'ÜBER', 'UNTER', 'VOR', 'ZWISCHEN']],
-        ['Substantiver', ['Ball', 'Decke', 'Buch', 'Bilder', 'Stuhl', 'Vase', 'Fenster', 'Tisch', 'Wand',
-                          'Zimmer , Akkusativ']],
+        ['Preposisjoner', lesson.prepositions.map(said)],
+        ['Substantiver', lesson.nouns.map(said)],
     ]);
     assert.deepEqual(await flight.page.evaluate(() => [
         document.documentElement.lang, document.querySelector('#lblMelding [lang]').lang,
@@ -217,7 +219,7 @@ test('a screen reader hears each sentence with its case, once', async () => {
 
 test('Start in the middle of a zone starts the flight again', async () => {
     const flight = await FlightPage.open(browser);
-    const zone = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
+    const zone = rows[firstRow((row) => row.messageColour === lesson.cases.Akkusativ).tick + 10];
     await flight.runTo(zone);
     await flight.click('cmdStart');
     const look = await flight.look();
@@ -237,7 +239,7 @@ test('Start in the middle of a zone starts the flight again', async () => {
     // The wing beat goes on from where it was, so only the frame may differ.
     const again = await flight.look();
     assert.ok(again.frame === 1 || again.frame === 2, `a right-facing frame, not ${again.frame}`);
-    const frame = {frame: zone.frame, height: zone.frame === 1 || zone.frame === 4 ? 59 : 45};
+    const frame = {frame: zone.frame, height: frameHeight(zone.frame)};
     expectLook({...again, ...frame}, zone);
     await flight.page.close();
 });
@@ -329,7 +331,8 @@ test('Slutt closes a window that a page opened', async () => {
     const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
     await opener.evaluate((url) => window.open(url, '_blank', 'popup'), pageUrl);
     const page = await (await opened).page();
-    await page.waitForFunction(() => typeof Module !== 'undefined' && Module._sommerfugl_due() > 0);
+    await page.waitForFunction((url) => location.href === url && document.readyState !== 'loading', {}, pageUrl);
+    await page.evaluate(started);
     const closed = new Promise((resolve) => page.once('close', resolve));
     // The window may close before the click has been acknowledged.
     await page.click('#cmdAvslutt').catch((error) => {
@@ -351,8 +354,8 @@ test('lit labels carry a frame as well as a colour: solid for the dative, dashed
                 return [id, style.outlineStyle === 'none' ? 'none'
                     : `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`];
             })));
-    const akkusativ = rows[firstRow((row) => row.messageColour === 'C0C0FF').tick + 10];
-    const dativ = rows[firstRow((row) => row.message.startsWith('Auf dem Tisch')).tick + 10];
+    const akkusativ = rows[firstRow((row) => row.messageColour === lesson.cases.Akkusativ).tick + 10];
+    const dativ = rows[firstRow((row) => row.message === lesson.zones[2].sentence).tick + 10];
     const clear = firstRow((row) => row.message === '', dativ.tick);
     const [dashed, solid] = ['dashed 2px rgb(0, 0, 0)', 'solid 2px rgb(0, 0, 0)'];
     await flight.runTo(akkusativ);

@@ -19,12 +19,12 @@ import pyatspi
 # The steps of a scenario on the bus, and the walk through its tree, shared
 # with the desktop's tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
-from bus_steps import descendants  # noqa: E402,F401
+from bus_steps import StackDidNotStart, descendants  # noqa: E402,F401
+from lesson_facts import CASES  # noqa: E402,F401
 
 TITLE = "Vekselspreposisjonene"
 FIRST_PAGE = "Til siden"
 ENDED = "Programmet er avsluttet."
-CASES = ("Nominativ", "Akkusativ", "Dativ")
 
 # How each browser calls itself on the bus.
 APPLICATION = {"chromium": "Chromium", "firefox": "Firefox"}
@@ -190,7 +190,7 @@ def focus_window():
         if done.returncode == 0:
             return
         if time.monotonic() > deadline:
-            raise AssertionError("the browser's window never took the focus: %s" % done.stderr.decode().strip())
+            raise StackDidNotStart("the browser's window never took the focus: %s" % done.stderr.decode().strip())
         time.sleep(0.5)
 
 

@@ -13,14 +13,21 @@ import {
     applyTextSpacing, applyTextSpacingOnOpen, checks, labelsNeverSeen, measure, moreScreens, runAxe, screenName,
     screens as screenList, textSizes, textSpacingFaults, zoomedScreens, zoomGrowth,
 } from './screen_checks.mjs';
-import {FlightPage, comparePictures, launch, nativeTraceText, paths, traceRows, windowPicture} from './support.mjs';
+import {
+    FlightPage, comparePictures, launch, layout, lesson, nativeTraceText, paths, traceRows, windowPicture,
+} from './support.mjs';
 
 // Screenshots to look at, beside the page.
 const screens = path.join(path.dirname(paths.page), 'test-screens');
 let browser;
 let rows;
 let scratch;
+// The room (the scene beside the chart, as tall as the window) and the whole window, in the window's pixels.
+let room;
+let client;
 before(async () => {
+    ({client} = layout());
+    room = {width: layout().scene.width, height: client.height};
     rows = traceRows(nativeTraceText(1600));
     browser = await launch();
     mkdirSync(screens, {recursive: true});
@@ -31,18 +38,18 @@ after(async () => {
     rmSync(scratch, {recursive: true, force: true});
 });
 
-// The butterfly in the room, with a sentence on show.
-const cruising = () => rows.find((row) => row.message.startsWith('In der Vase'));
+// The butterfly in the room, with a sentence on show (the fourth).
+const cruising = () => rows.find((row) => row.message === lesson.zones[3].sentence);
 
 async function roomShot(flight, {x = 0, y = 0, scale = 1} = {}) {
-    return flight.page.screenshot({clip: {x, y, width: 600 * scale, height: 506 * scale}});
+    return flight.page.screenshot({clip: {x, y, width: room.width * scale, height: room.height * scale}});
 }
 
 // Where the window stands on the page, and its scale.
-const windowBox = (flight) => flight.page.evaluate(() => {
+const windowBox = (flight) => flight.page.evaluate((width) => {
     const box = document.getElementById('window').getBoundingClientRect();
-    return {x: box.left, y: box.top, right: box.right, bottom: box.bottom, scale: box.width / 792};
-});
+    return {x: box.left, y: box.top, right: box.right, bottom: box.bottom, scale: box.width / width};
+}, client.width);
 
 test('where it fits, the whole window shows in proportion, without scrolling, Pause and Les opp under it', async (t) => {
     for (const [width, height] of [[1920, 1080], [1280, 800], [1024, 768], [800, 560]]) {
@@ -64,7 +71,7 @@ test('where it fits, the whole window shows in proportion, without scrolling, Pa
             assert.ok(shown.pauseTop >= box.bottom - 0.01 && shown.barLeft >= box.x - 0.01 && shown.barRight <= box.right + 0.01,
                       'Pause and Les opp stand under the window');
             const [w, h] = [box.right - box.x, box.bottom - box.y];
-            assert.ok(Math.abs(w / h - 792 / 506) < 0.005, `proportions ${w} x ${h}`);
+            assert.ok(Math.abs(w / h - client.width / client.height) < 0.005, `proportions ${w} x ${h}`);
             // As large as the screen allows, or at most a sixth smaller for
             // whole device pixels per picture pixel.
             assert.ok(Math.max(w / width, (shown.pauseBottom - box.y) / height) >= 5 / 6 - 0.001, `size ${w} x ${h}`);
@@ -86,7 +93,8 @@ test('on a large screen every picture pixel is a whole block of screen pixels', 
     assert.equal(at.scale, 2);
     const magnified = await roomShot(large, at);
     await large.page.close();
-    const result = await comparePictures(browser, magnified, original, {width: 1200, height: 1012, magnify: 2});
+    const result = await comparePictures(browser, magnified, original,
+                                         {width: 2 * room.width, height: 2 * room.height, magnify: 2});
     assert.deepEqual(result, {differing: 0, firstDifference: null});
 });
 
@@ -102,7 +110,7 @@ test('the room is the desktop window\'s picture, pixel for pixel', async (t) => 
             await flight.page.close();
             const desktop = windowPicture(row.tick, path.join(scratch, `window-${row.tick}.png`));
             writeFileSync(path.join(screens, `room-${row.tick}.png`), page);
-            const result = await comparePictures(browser, page, desktop, {width: 600, height: 506});
+            const result = await comparePictures(browser, page, desktop, room);
             assert.deepEqual(result, {differing: 0, firstDifference: null});
         });
     }

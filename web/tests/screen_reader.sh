@@ -3,7 +3,8 @@
 # Runs one of the page's screen-reader tests in a desktop session of its own:
 # a virtual display, a session bus, the accessibility bus turned on, private
 # home and runtime folders, and (for Orca) speech that goes to libao's null
-# driver. Skips (status 77) only where a part of that stack is missing.
+# driver. Skips (status 77) only where a part of that stack is missing; ends
+# with status 75 where the stack did not come up (retry_stack.sh runs it again).
 # Usage: screen_reader.sh atspi|orca chromium|firefox path/to/sommerfugl.html [test options]
 set -euo pipefail
 
@@ -47,11 +48,21 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # The accessibility bus, on for the whole session: browsers look for it at start.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.out" 2>&1 &
 bus_pid=$!
+bus_up=""
 for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 && break
+    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1; then
+        bus_up=1
+        break
+    fi
     sleep 0.1
 done
+if [ -z "$bus_up" ]; then
+    # Not the page's fault: status 75, which retry_stack.sh runs again.
+    echo "STACK: the accessibility bus did not answer in 10 s"
+    kill "$bus_pid" 2>/dev/null || true
+    exit 75
+fi
 # Chromium builds its tree for the bus only when it believes a screen reader is there.
 for property in IsEnabled ScreenReaderEnabled; do
     dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \

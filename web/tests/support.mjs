@@ -15,7 +15,8 @@ export const paths = {
     page: fromEnv('SOMMERFUGL_PAGE', 'build-web/sommerfugl.html'),
     nodeTrace: fromEnv('SOMMERFUGL_NODE_TRACE', 'build-web/sommerfugl-trace.js'),
     nativeTrace: fromEnv('SOMMERFUGL_NATIVE_TRACE', 'build/tools/sommerfugl-trace'),
-    windowGrab: fromEnv('SOMMERFUGL_WINDOW_GRAB', 'build/tools/sommerfugl-window-grab'),
+    windowGrab: fromEnv('SOMMERFUGL_WINDOW_GRAB', 'build/tests/support/sommerfugl-window-grab'),
+    layout: fromEnv('SOMMERFUGL_LAYOUT', 'build/tests/support/layout.json'),
     chromium: process.env.CHROMIUM || '/usr/bin/chromium',
 };
 export const pageUrl = pathToFileURL(paths.page).href;
@@ -24,6 +25,18 @@ export function requireFile(file) {
     if (!existsSync(file)) throw new Error(`missing ${file}: build it first (make build web)`);
     return file;
 }
+
+// What the tests expect of the lesson, written out from the lesson once for
+// every suite (tests/lesson.json), and the window's sizes and names as the
+// program has them, written by the build (layout.json).
+export const lesson = JSON.parse(readFileSync(path.join(root, 'tests', 'lesson.json'), 'utf8'));
+let layoutRead;
+export function layout() {
+    layoutRead ??= JSON.parse(readFileSync(requireFile(paths.layout), 'utf8'));
+    return layoutRead;
+}
+// The height of a butterfly frame, in the window's pixels.
+export const frameHeight = (frame) => layout().frames[frame].height;
 
 export async function launch() {
     return puppeteer.launch({
@@ -71,7 +84,7 @@ export function pixelEdge(twips) {
     return Math.trunc(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
 }
 
-export const neutral = 'C0FFFF';
+export const neutral = lesson.neutral;
 
 // What the message's live region says for a message and the case it is
 // spoken with: the sentence as it is said, then its case; a no-break space,
@@ -87,18 +100,22 @@ export function announcementProblem(announcement, message, caseName) {
         return said === message ? null : `${JSON.stringify(message)} is said as ${JSON.stringify(said)}`;
     return /[()]/.test(said) || said === message ? `${JSON.stringify(message)} is said with its notation` : null;
 }
-export const caseOfColour = {C0FFC0: 'Dativ', C0C0FF: 'Akkusativ'};
+// The lesson's two cases by their colours (the nominative's colour is the article table's alone).
+export const caseOfColour = Object.fromEntries(['Akkusativ', 'Dativ'].map((name) => [lesson.cases[name], name]));
 
-// The 23 chart labels that light up.
-export const chartLabels = [
-    'lblAn', 'lblAuf', 'lblHinter', 'lblIn', 'lblNeben', 'lblÜber', 'lblUnter', 'lblVor', 'lblZwischen',
-    'lblM', 'lblF', 'lblN', 'lblPl',
-    'lblBall', 'lblStuhl', 'lblTisch', 'lblDecke', 'lblVase', 'lblWand', 'lblBuch', 'lblFenster', 'lblZimmer',
-    'lblBilder',
-];
+// The chart labels that light up.
+export const chartLabels = lesson.highlightSet;
 
-// In the page: whether the program has started (the window is no longer busy).
-export const started = () => document.getElementById('frmSommerfugl')?.getAttribute('aria-busy') === null;
+// In the page, self-contained (it is sent to each engine as text): resolves
+// once the program has started. The page says so once, with the event
+// sommerfugl:ready, as its window stops being busy; a waiter that comes
+// after the event finds the window no longer busy. Every test and the
+// benchmark wait for the page this way.
+export const started = () => new Promise((resolve) => {
+    const form = document.getElementById('frmSommerfugl');
+    if (form && form.getAttribute('aria-busy') === null) resolve(true);
+    else document.addEventListener('sommerfugl:ready', () => resolve(true), {once: true});
+});
 
 // ---- A page on Chromium's virtual time, which stands still until a test
 // lets it run: minutes of flight take seconds, and each tick comes exactly
@@ -122,10 +139,15 @@ export class FlightPage {
         const loaded = page.goto(pageUrl, {waitUntil: 'load'});
         await flight.advance(10);
         await loaded;
-        for (let slice = 0; !(await page.evaluate(started)); slice++) {
+        let up = false;
+        const ready = page.evaluate(started).then(() => {
+            up = true;
+        });
+        for (let slice = 0; !up; slice++) {
             if (slice >= 500) throw new Error('the page did not start');
             await flight.advance(1);
         }
+        await ready;
         await flight.restarted();
         return flight;
     }
