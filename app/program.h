@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program: one window, the flight that drives it, and the wiring of
-// the window's events (Start, Slutt, the timer) to the flight.
+// the window's events (Start, Slutt, the timer, the keys that go from
+// sentence to sentence) to the flight.
 #pragma once
 
 #include "flight.h"

@@ -3,22 +3,15 @@
 
 #include "flight_paths.h"
 #include "lesson_colours.h"
+#include "lesson_moments.h"
 #include "lesson_zones.h"
+#include "shown_state.h"
 
 namespace sommerfugl {
 
 namespace {
 
 constexpr float twips(int value) { return static_cast<float>(value); }
-
-constexpr Heading headingOf(std::string_view retning)
-{
-    if (retning == retningHoyre)
-        return Heading::Outbound;
-    if (retning == retningVenstre)
-        return Heading::Return;
-    return Heading::None;
-}
 
 struct ZoneHeadings {
     Heading show;
@@ -94,6 +87,25 @@ void Flight::tick()
     }
     applyLessonZones(heading);
 }
+
+void Flight::goToSentence(int number)
+{
+    number = number < 1 ? 1 : (number > farewellNumber ? farewellNumber : number);
+    // Flown again from the program's start, unseen: a couple of thousand
+    // ticks at most, with the program's own draws of chance.
+    random_.rewind();
+    ShownState unseen;
+    Flight ahead(unseen, random_);
+    ahead.restart();
+    for (long long tick = firstTickOf(number); tick > 0; --tick)
+        ahead.tick();
+    state_ = ahead.state_;
+    unseen.showOn(surface_);
+}
+
+void Flight::nextSentence() { goToSentence(sentenceAfter(lessonPlaceAt(placeOf(state_)))); }
+
+void Flight::previousSentence() { goToSentence(sentenceBefore(lessonPlaceAt(placeOf(state_)))); }
 
 void Flight::setTop(float top)
 {

@@ -10,10 +10,6 @@
 
 namespace sommerfugl {
 
-// The direction word, read once per tick, so that the lesson's fifteen
-// zones compare a small value rather than text.
-enum class Heading : unsigned char { None, Outbound, Return };
-
 class Flight {
 public:
     Flight(FormSurface& surface, RandomSource& random);
@@ -24,6 +20,17 @@ public:
     void quit();
     // One step of the flight and the lesson.
     void tick();
+
+    // Goes to a sentence of the lesson, 1 to sentenceCount, or to the
+    // farewell, farewellNumber: the window shows what a flight left alone
+    // since the program's start shows on the first tick of it, and the
+    // flight goes on from there as that one does, with the same heights,
+    // wing beat and pace. The period is set afresh, as at Start.
+    void goToSentence(int number);
+    // From the sentence on show to the coming one, or back to the one
+    // before it (between two sentences: to the one just gone).
+    void nextSentence();
+    void previousSentence();
 
     const FlightState& state() const { return state_; }
 

@@ -13,6 +13,19 @@ namespace sommerfugl {
 inline constexpr std::string_view retningHoyre = "Høyre";     // outbound, towards the far wall
 inline constexpr std::string_view retningVenstre = "Venstre"; // return, towards the window
 
+// The direction word, read once per tick, so that the lesson's fifteen
+// zones compare a small value rather than text.
+enum class Heading : unsigned char { None, Outbound, Return };
+
+constexpr Heading headingOf(std::string_view retning)
+{
+    if (retning == retningHoyre)
+        return Heading::Outbound;
+    if (retning == retningVenstre)
+        return Heading::Return;
+    return Heading::None;
+}
+
 struct FlightState {
     float left = designLeft;       // twips, left edge of the butterfly image
     float top = designTop;         // twips, top edge; larger is lower

@@ -73,6 +73,21 @@ public:
         due_ = now + remaining_;
     }
 
+    // The learner goes to another sentence, between these two. The flight
+    // asks for the pace of the moment it goes to, as at Start, so the first
+    // tick there comes a whole period after the jump; a held flight stays
+    // held there, with the whole period to come when it goes on.
+    void beginJump() { heldAtJump_ = paused_; }
+    void endJump()
+    {
+        if (heldAtJump_ && running_) {
+            remaining_ = period_;
+            running_ = false;
+            paused_ = true;
+        }
+        heldAtJump_ = false;
+    }
+
     bool paused() const { return paused_; }
     // Ticks are coming: started, not stopped and not held.
     bool running() const { return running_; }
@@ -107,6 +122,7 @@ private:
     bool running_ = false;
     bool paused_ = false;
     bool inTick_ = false;
+    bool heldAtJump_ = false;
 };
 
 } // namespace sommerfugl

@@ -8,13 +8,17 @@ message as a notification, the articles with case and gender); that the
 first sentence comes as exactly one notification, in the form it is said
 ("Ins", not the brackets shown), with its case, before its zone ends; that every change of a name or description comes once; that the
 emptying between sentences says nothing; that Start and Slutt work through
-their "Press" action; and that Slutt ends the program with status 0.
+their "Press" action; that each key that goes to another sentence (Right,
+Left, Page Up, Page Down) brings that sentence as exactly one notification
+with its case, the same sentence again included; and that Slutt ends the
+program with status 0.
 
 Run by atspi_test.sh, which gives it a virtual display and a session bus.
 Usage: atspi_test.py path/to/sommerfugl
 """
 
 import os
+import subprocess
 import sys
 import time
 from collections import namedtuple
@@ -33,6 +37,8 @@ FIRST = ZONES[0]["spoken"]
 FIRST_CASE = ZONES[0]["case"]
 # The labels that the first sentence lights, by the captions they are named by.
 FIRST_LIT = [caption(name) for name in ZONES[0]["lit"]]
+SECOND = ZONES[1]["spoken"]
+SECOND_CASE = ZONES[1]["case"]
 
 SHOWING = "object:state-changed:showing"
 NAME = "object:property-change:accessible-name"
@@ -166,6 +172,23 @@ def scenario():
     again = notifications_shown(before_start)
     check([(e.name, e.description) for e in again] == [(FIRST, FIRST_CASE)],
           "after Start the notifications were %s" % again)
+
+    # The keys that go from sentence to sentence, pressed on the window as a
+    # learner does: each brings its sentence once, with its case, and Left
+    # on the first sentence brings the first sentence again, heard again.
+    subprocess.run(["xdotool", "search", "--sync", "--name", TITLE, "windowfocus", "--sync"],
+                   check=False, timeout=LIMIT_STEP)
+    for key, heard in [("Right", (SECOND, SECOND_CASE)), ("Left", (FIRST, FIRST_CASE)),
+                       ("Prior", (FIRST, FIRST_CASE)), ("Next", (SECOND, SECOND_CASE))]:
+        before_key = len(events)
+        subprocess.run(["xdotool", "key", key], check=False, timeout=LIMIT_STEP)
+        yield from wait_for(lambda: notifications_shown(before_key), "a notification after the key " + key,
+                            LIMIT_STEP)
+        settle = time.monotonic() + 0.5
+        yield from wait_for(lambda: time.monotonic() > settle, "a moment", 1.0)
+        after_key = notifications_shown(before_key)
+        check([(e.name, e.description) for e in after_key] == [heard],
+              "after the key %s the notifications were %s" % (key, after_key))
 
     # Slutt through its action ends the program, with status 0.
     press(find(frame, "push button", "Slutt"))

@@ -5,7 +5,7 @@
 # reader would meet it. Skips (status 77) only where the stack is missing.
 # Usage: atspi_test.sh path/to/sommerfugl
 missing=""
-for command in xvfb-run dbus-run-session; do
+for command in xvfb-run dbus-run-session xdotool; do
     command -v "$command" >/dev/null 2>&1 || missing="$missing $command"
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing="$missing at-spi-bus-launcher"

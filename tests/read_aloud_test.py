@@ -10,7 +10,8 @@ and the next sentence reaches the service once, in its spoken form, in a
 German voice; Start, while that is being said, silences it, begins the
 flight again, and its first sentence is said once; L again is announced "Les opp av" and the sentence after that is not
 said; the key P is announced "Pause" and again "Fortsetter"; with read
-aloud on once more, Slutt silences the sentence being said and ends the
+aloud on once more, each of the keys Left, Page Up, Right and Page Down has
+its sentence said once, the sentence on show again included; Slutt silences the sentence being said and ends the
 program with status 0.
 
 Run by read_aloud_test.sh, which gives it a virtual display, a session bus
@@ -188,9 +189,21 @@ def scenario():
     check(news == ["Les opp på", "Pause", "Fortsetter", "Les opp av"], "the news heard: %s" % news)
 
 
-    # On once more, and Slutt while the next sentence is being said: silenced.
+    # On once more, the keys that go to a sentence: each has its sentence
+    # said once, the one on show again included.
     key("l")
-    yield from wait_for(lambda: THIRD in said(), "the third sentence said aloud", LIMIT_SENTENCE)
+    yield from wait_for(lambda: notifications.count("Les opp på") == 2, "the news that read aloud is on again",
+                        LIMIT_STEP)
+    before = len(said())
+    for name, sentence in [("Left", FIRST), ("Prior", FIRST), ("Right", SECOND), ("Next", THIRD)]:
+        count = len(said())
+        key(name)
+        yield from wait_for(lambda: len(said()) > count, "a sentence said after the key " + name, LIMIT_STEP)
+        yield from pause(0.5)
+    check(said()[before:] == [FIRST, FIRST, SECOND, THIRD],
+          "after the keys Left, Page Up, Right and Page Down the speech service heard %s" % said()[before:])
+
+    # Slutt while the sentence is being said: silenced.
     yield from wait_for(lambda: ("begin", None) in speech_commands()[speech_commands().index(("speak", THIRD)):],
                         "the speech service to begin the third sentence", LIMIT_STEP)
     press(frame, "Slutt")

@@ -7,11 +7,12 @@
 #include "recording_surface.h"
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 namespace sommerfugl::testing {
 
-// Plays back the queued values, then keeps returning the fallback.
+// Plays back the queued values, then keeps returning the fallback; rewound,
+// it plays them back again from the first.
 class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(float fallback = 0.5f) : fallback_(fallback) { }
@@ -19,17 +20,17 @@ public:
     float nextUniform() override
     {
         ++draws;
-        if (values_.empty())
+        if (next_ == values_.size())
             return fallback_;
-        const float value = values_.front();
-        values_.pop_front();
-        return value;
+        return values_[next_++];
     }
+    void rewind() override { next_ = 0; }
     std::int64_t draws = 0;
 
 private:
     float fallback_;
-    std::deque<float> values_;
+    std::vector<float> values_;
+    std::size_t next_ = 0;
 };
 
 // The largest value a 24-bit generator can yield.

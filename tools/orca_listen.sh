@@ -5,7 +5,10 @@
 # speech going to libao's null driver, its debug log kept line by line.
 # Never started with --replace (that ends every Orca of the user); only the
 # processes started here are ended, by their ids.
-# Usage: tools/orca_listen.sh path/to/sommerfugl [seconds to listen, 25]
+# Keys given after the seconds are pressed on the window one by one, two
+# seconds apart, from four seconds after the start (xdotool's names: Right,
+# Left, Prior for Page Up, Next for Page Down, p, l).
+# Usage: tools/orca_listen.sh path/to/sommerfugl [seconds to listen, 25] [key...]
 set -euo pipefail
 
 if [ -z "${ORCA_LISTEN_INSIDE:-}" ]; then
@@ -14,6 +17,7 @@ fi
 
 program=$(realpath "$1")
 seconds=${2:-25}
+shift $(($# < 2 ? $# : 2))
 work=$(mktemp -d /tmp/orca-listen.XXXXXX)
 cd "$work"
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data \
@@ -55,6 +59,14 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>&1 &
 program_pid=$!
 # With no window manager the window would never be active.
 xdotool search --sync --name Vekselspreposisjonene windowfocus --sync >/dev/null 2>&1 || true
+if [ $# -gt 0 ]; then
+    sleep 4
+    for key in "$@"; do
+        echo "key $key at $(date +%T.%N | cut -c1-15)"
+        xdotool key "$key"
+        sleep 2
+    done
+fi
 sleep "$seconds"
 
 # Ends one process started here: asked first, forced after five seconds.

@@ -27,14 +27,13 @@ std::optional<std::int64_t> parseTicks(std::string_view text)
 
 namespace {
 
-void writeRow(std::string& line, std::int64_t tick, std::int64_t ms, const RecordingSurface& window,
-              const FlightState& state)
+// Appends, so that the trace's rows reuse one buffer.
+void appendFields(std::string& line, const RecordingSurface& window, const FlightState& state)
 {
-    char numbers[128];
-    std::snprintf(numbers, sizeof numbers, "%lld\t%lld\t%.9g\t%.9g\t%d\t%d\t", static_cast<long long>(tick),
-                  static_cast<long long>(ms), static_cast<double>(window.imageLeft()),
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "%.9g\t%.9g\t%d\t%d\t", static_cast<double>(window.imageLeft()),
                   static_cast<double>(window.imageTop()), window.frameNumber(), window.timerInterval());
-    line.assign(numbers);
+    line.append(numbers);
     line.append(state.retning);
     line.push_back('\t');
     line.append(window.caption(Label::lblMelding));
@@ -53,10 +52,26 @@ void writeRow(std::string& line, std::int64_t tick, std::int64_t ms, const Recor
         line.push_back('=');
         line.append(hexColour(colour));
     }
+}
+
+void writeRow(std::string& line, std::int64_t tick, std::int64_t ms, const RecordingSurface& window,
+              const FlightState& state)
+{
+    char numbers[48];
+    std::snprintf(numbers, sizeof numbers, "%lld\t%lld\t", static_cast<long long>(tick), static_cast<long long>(ms));
+    line.assign(numbers);
+    appendFields(line, window, state);
     line.push_back('\n');
 }
 
 } // namespace
+
+std::string traceFields(const RecordingSurface& window, const FlightState& state)
+{
+    std::string line;
+    appendFields(line, window, state);
+    return line;
+}
 
 void writeTrace(std::ostream& out, std::int64_t ticks, RandomSource& random)
 {

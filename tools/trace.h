@@ -3,11 +3,14 @@
 // state after every tick as tab-separated text.
 #pragma once
 
+#include "flight_state.h"
 #include "random_source.h"
+#include "recording_surface.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sommerfugl {
@@ -17,6 +20,10 @@ inline constexpr std::int64_t defaultTraceTicks = 1600;
 
 // A whole number of ticks in range, or nothing.
 std::optional<std::int64_t> parseTicks(std::string_view text);
+
+// A row's fields after its tick and time: what the window shows and the
+// direction, tab-separated.
+std::string traceFields(const RecordingSurface& window, const FlightState& state);
 
 // The header and rows 0 to ticks.
 void writeTrace(std::ostream& out, std::int64_t ticks, RandomSource& random);

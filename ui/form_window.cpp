@@ -216,27 +216,71 @@ void FormWindow::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
+namespace {
+
+// The window's own keys are pressed without Ctrl, Alt or Meta, wherever the focus is.
+bool plainKey(const QKeyEvent* event)
+{
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter presses the focused button, as Space does.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter)
-            && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
+    if (event->type() == QEvent::KeyPress && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        // Enter presses the focused button, as Space does.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             static_cast<QPushButton*>(watched)->animateClick();
             return true;
         }
+        // A button would take the arrows to move the focus; Tab does that here.
+        if (takeSentenceKey(keyEvent))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
+bool FormWindow::takeSentenceKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool previous = key == Qt::Key_Left || key == Qt::Key_PageUp;
+    const bool next = key == Qt::Key_Right || key == Qt::Key_PageDown;
+    if (!plainKey(event) || !(previous || next))
+        return false;
+    event->accept();
+    // One press, one sentence: a key held down does not race through the lesson.
+    if (!event->isAutoRepeat())
+        goToSentence(next);
+    return true;
+}
+
+void FormWindow::goToSentence(bool next)
+{
+    readAloud_->stop(); // what was being said belongs to the sentence left
+    // The flight sets the pace of the moment it goes to; held, it stays held there.
+    schedule_.beginJump();
+    if (next)
+        emit nextSentenceAsked();
+    else
+        emit previousSentenceAsked();
+    schedule_.endJump();
+    armTimer();
+    // Heard as every sentence is, once, also when it is the one that was on show.
+    onShow_.sayAgain();
+    awaitEndOfStep();
+}
+
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
-    // The keys are plain letters, pressed wherever the focus is; holding one
-    // down does not toggle again and again.
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (takeSentenceKey(event))
+        return;
+    // The letter keys, pressed wherever the focus is; holding one down does
+    // not toggle again and again.
     const int key = event->key();
-    if (!plain || (key != words::pauseKey && key != words::readAloudKey)) {
+    if (!plainKey(event) || (key != words::pauseKey && key != words::readAloudKey)) {
         QWidget::keyPressEvent(event);
         return;
     }

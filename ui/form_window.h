@@ -62,6 +62,10 @@ signals:
     void startClicked();
     void sluttClicked();
     void timerFired();
+    // The keys Left and Page Up, Right and Page Down: the flight goes to
+    // the sentence before or after the one on show.
+    void previousSentenceAsked();
+    void nextSentenceAsked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +82,8 @@ private:
     void awaitEndOfStep();
     void endOfStep();
     void armTimer();
+    bool takeSentenceKey(QKeyEvent* event);
+    void goToSentence(bool next);
     void togglePause();
     void toggleReadAloud();
     void announceNews(std::string_view news);

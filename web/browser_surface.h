@@ -52,6 +52,15 @@ public:
     void pause() { schedule_.pause(now_); }
     void resume() { schedule_.resume(now_); }
     bool paused() const { return schedule_.paused(); }
+    // The learner goes to another sentence between these two: held, the
+    // flight stays held; the sentence reaches the page again, to be heard
+    // again, even where it is the one that was on show.
+    void beginJump() { schedule_.beginJump(); }
+    void endJump()
+    {
+        schedule_.endJump();
+        onShow_.sayAgain();
+    }
     // The event's step of the lesson is over: the message box reaches the
     // page if it changed, with its case, so that a screen reader hears a
     // sentence and its case once.

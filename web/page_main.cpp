@@ -7,6 +7,7 @@
 // the one list of what the page's script may call.
 #include "browser_surface.h"
 #include "flight.h"
+#include "lesson_moments.h"
 #include "random_source.h"
 
 #include <emscripten/emscripten.h>
@@ -33,6 +34,24 @@ TickSchedule::Time atTime(double milliseconds)
 }
 
 bool running() { return program != nullptr && !program->surface.ended(); }
+
+// The learner goes to a sentence: the page then shows what the flight left
+// alone shows on that sentence's first tick, and the message is written
+// again, to be heard even where it is the same sentence. Returns when the
+// next tick is due, a whole period from now, or a negative value while the
+// flight is held (it stays held there).
+template <typename Go> double jump(double now, Go go)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->surface.beginJump();
+    go(program->flight);
+    program->surface.endJump();
+    program->ticks = static_cast<long>(sommerfugl::ticksToReach(sommerfugl::placeOf(program->flight.state())));
+    program->surface.flushMessage();
+    return program->surface.nextDue();
+}
 
 } // namespace
 
@@ -117,6 +136,33 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_resume(double now)
     program->surface.setNow(atTime(now));
     program->surface.resume();
     return program->surface.nextDue();
+}
+
+// To sentence 1 to 15, or 16 for the farewell.
+EMSCRIPTEN_KEEPALIVE double sommerfugl_go_to(double now, int sentence)
+{
+    return jump(now, [sentence](sommerfugl::Flight& flight) { flight.goToSentence(sentence); });
+}
+
+// From the sentence on show to the next one or the one before; between two
+// sentences, to the coming one or the one just gone.
+EMSCRIPTEN_KEEPALIVE double sommerfugl_next(double now)
+{
+    return jump(now, [](sommerfugl::Flight& flight) { flight.nextSentence(); });
+}
+
+EMSCRIPTEN_KEEPALIVE double sommerfugl_previous(double now)
+{
+    return jump(now, [](sommerfugl::Flight& flight) { flight.previousSentence(); });
+}
+
+// The sentence the lesson has come to, for the list's mark: 0 before the
+// first, 16 once the farewell shows; between two sentences, the one just gone.
+EMSCRIPTEN_KEEPALIVE int sommerfugl_sentence()
+{
+    if (program == nullptr)
+        return 0;
+    return sommerfugl::lessonPlaceAt(sommerfugl::placeOf(program->flight.state())).sentence;
 }
 
 EMSCRIPTEN_KEEPALIVE int sommerfugl_paused() { return running() && program->surface.paused() ? 1 : 0; }
