@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test check-format build-release run build-run bench install package clean web setup-tests setup-web setup-package test-web bench-web
+.PHONY: all setup configure build test check-format build-release run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
 
 all: SETUP ?= 0
 all: build-run
@@ -90,6 +90,11 @@ web: setup-web
 		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >$(WEB_DIR)/configure.log 2>&1 \
 		|| { cat $(WEB_DIR)/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The page as a SCORM 1.2 package for Canvas, Moodle and other learning
+# platforms: $(WEB_DIR)/sommerfugl-scorm.zip, the same bytes on every build.
+scorm: web
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) --target sommerfugl-scorm
 
 # The browser edition's tests, in Chromium, Firefox ESR and WebKitGTK, against
 # the desktop's trace tool and window picture.

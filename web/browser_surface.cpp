@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "drawings.h"
 #include "json_fields.h"
+#include "lesson_zones.h"
 #include "spoken.h"
 #include "spoken_sentences.h"
 #include "words.h"
@@ -127,6 +128,7 @@ void sendWords()
         .text("programEnded", words::programEnded)
         .text("butterfly", words::butterfly)
         .text("room", words::room)
+        .text("farewell", farewell)
         .sendTo(js_setWords);
 }
 

@@ -280,6 +280,7 @@ const page = (() => {
         fitText(message);
         markCase(message, text ? caseName : '');
         readAloud.sentence(said);
+        if (text === words.farewell) document.dispatchEvent(new Event('sommerfugl:farewell'));
     }
 
     // The window is moved to the top edge of the screen: the page scrolls to its top.
@@ -308,6 +309,7 @@ const page = (() => {
         if (held) showHeld(false);
         readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
         arm(Module._sommerfugl_start(performance.now()));
+        document.dispatchEvent(new Event('sommerfugl:start'));
     }
 
     function slutt() {
@@ -353,6 +355,7 @@ const page = (() => {
         timer = 0;
         window.removeEventListener('resize', relayout);
         readAloud.stop();
+        document.dispatchEvent(new Event('sommerfugl:end'));
         window.close();
         // An alert: a screen reader says it as it appears, where the focus
         // moving to it alone says nothing.
@@ -747,6 +750,7 @@ const page = (() => {
         // The first tick stays due a period after the window was built.
         arm(due);
         form.removeAttribute('aria-busy');
+        document.dispatchEvent(new Event('sommerfugl:ready'));
     }
 
     return {
