@@ -102,11 +102,12 @@ WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=
                SOMMERFUGL_NATIVE_TRACE=$(BUILD_DIR)/tools/sommerfugl-trace \
                SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tests/support/sommerfugl-window-grab
 # ENGINE=firefox (or webkit, chromium, or a comma-separated list) runs the
-# checks of those engines alone, and the Chromium-only tests with chromium.
-WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs),web/tests/*.test.mjs)
+# checks of those engines alone (the page's own, and the page inside a
+# learning platform), and the Chromium-only tests with chromium.
+WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs web/tests/platform.test.mjs),web/tests/*.test.mjs)
 # Then the page with a screen reader in real Chromium and Firefox windows
 # (about a minute and a half; SCREEN_READER=0 or an ENGINE leaves them out).
-test-web: setup-tests build web
+test-web: setup-tests build scorm
 	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=300000 $(WEB_TESTS)
 	@cd $(WEB_DIR) && ctest --output-on-failure --repeat until-pass:3 $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
 

@@ -151,7 +151,7 @@ const seconds = (timespan) => timespan.split(':').reduce((sum, part) => sum * 60
 
 // ---- Chromium on virtual time: the whole film, to the farewell.
 
-describe('chromium on virtual time', () => {
+describe('chromium on virtual time', {skip: !selectedEngines().includes('chromium') && 'ENGINES leaves Chromium out'}, () => {
     let browser;
     before(async () => {
         browser = await launch();
@@ -237,7 +237,9 @@ describe('chromium on virtual time', () => {
     });
 });
 
-// ---- Every engine, on real time.
+// ---- Every engine, on real time. (The farewell comes after four minutes
+// of flight, which Firefox and WebKit, with no virtual time, would have to
+// fly in full: there it is checked once the page can go to a sentence.)
 
 // The lesson in a platform: opened, started, and the calls and state read from the platform's page.
 async function openLesson(engine, url, ticks = 2) {
