@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test check-format build-release run build-run bench install package clean web setup-tests setup-web setup-package test-web bench-web
+.PHONY: all setup configure build test check-format build-release run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
 
 all: SETUP ?= 0
 all: build-run
@@ -93,6 +93,11 @@ web: setup-web
 		|| { cat $(WEB_DIR)/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
+# The page as a SCORM 1.2 package for Canvas, Moodle and other learning
+# platforms: $(WEB_DIR)/sommerfugl-scorm.zip, the same bytes on every build.
+scorm: web
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) --target sommerfugl-scorm
+
 # The browser edition's tests, in Chromium, Firefox ESR and WebKitGTK, against
 # the desktop's trace tool and window picture.
 WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=$(WEB_DIR)/sommerfugl-trace.js \
@@ -100,11 +105,12 @@ WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=
                SOMMERFUGL_WINDOW_GRAB=$(BUILD_DIR)/tests/support/sommerfugl-window-grab \
                SOMMERFUGL_LAYOUT=$(BUILD_DIR)/tests/support/layout.json
 # ENGINE=firefox (or webkit, chromium, or a comma-separated list) runs the
-# checks of those engines alone, and the Chromium-only tests with chromium.
-WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs),web/tests/*.test.mjs)
+# checks of those engines alone (the page's own, and the page inside a
+# learning platform), and the Chromium-only tests with chromium.
+WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs web/tests/platform.test.mjs),web/tests/*.test.mjs)
 # Then the page with a screen reader in real Chromium and Firefox windows
 # (about a minute and a half; SCREEN_READER=0 or an ENGINE leaves them out).
-test-web: setup-tests build web
+test-web: setup-tests build scorm
 	@$(WEB_TEST_ENV) ENGINES=$(ENGINE) node --test --test-timeout=300000 $(WEB_TESTS)
 	@cd $(WEB_DIR) && ctest --output-on-failure $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
 

@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "drawings.h"
 #include "json_fields.h"
+#include "lesson_zones.h"
 #include "page_controls.h"
 #include "spoken.h"
 #include "words.h"
@@ -121,6 +122,7 @@ void sendWords()
         .text("room", words::room)
         .text("lessonLanguage", spoken::lessonLanguage)
         .text("learnersLanguage", spoken::learnersLanguage)
+        .text("farewell", farewell)
         .sendTo(js_setWords);
 }
 

@@ -22,7 +22,7 @@ const page = (() => {
     function start() {
         if (clock.held()) showHeld(false);
         readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
-        clock.start();
+        if (clock.start()) document.dispatchEvent(new Event('sommerfugl:start'));
     }
 
     function slutt() {
@@ -58,6 +58,7 @@ const page = (() => {
         arrangement.stop();
         document.removeEventListener('keydown', onKey);
         readAloud.stop();
+        document.dispatchEvent(new Event('sommerfugl:end'));
         window.close();
         parts.replaceWithLine();
     }

@@ -450,6 +450,7 @@ const windowParts = (() => {
         else message.setAttribute('aria-label', words.messageAtRest);
         markCase(message, text ? caseName : '');
         readAloud.sentence(said);
+        if (text === words.farewell) document.dispatchEvent(new Event('sommerfugl:farewell'));
     }
 
     function announce(text) {
