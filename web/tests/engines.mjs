@@ -289,10 +289,18 @@ class WebKitEngine {
             await this.session('/window', {handle: handles[0]});
         }
         await this.session('/url', {url: 'about:blank'});
-        await this.session('/window/rect', {width: width + this.frame.width, height: height + this.frame.height});
-        const [innerWidth, innerHeight] = await this.run('return [innerWidth, innerHeight];');
-        if (innerWidth !== width || innerHeight !== height)
-            throw new Error(`WebKit's view is ${innerWidth} x ${innerHeight}, not ${width} x ${height}`);
+        // The window takes its new size in its own time, later on a busy
+        // machine: asked again until its view has it, for up to five seconds.
+        let view = [];
+        for (let attempt = 0; attempt < 50; attempt++) {
+            if (attempt % 10 === 0)
+                await this.session('/window/rect', {width: width + this.frame.width, height: height + this.frame.height});
+            view = await this.run('return [innerWidth, innerHeight];');
+            if (view[0] === width && view[1] === height) break;
+            await sleep(100);
+        }
+        if (view[0] !== width || view[1] !== height)
+            throw new Error(`WebKit's view is ${view[0]} x ${view[1]}, not ${width} x ${height}`);
         await this.session('/url', {url});
         return new WebKitView(this);
     }
