@@ -158,8 +158,9 @@ def main():
         session.focus_window()
         wait_for(lambda: session.application(browser.application), "the browser on the bus", session.LIMIT_BROWSER,
                  stack=True)
+        # As the stack: see atspi_page_test.py.
         document = wait_for(lambda: session.find_document(browser.application), "the page on the bus",
-                            session.LIMIT_BROWSER)
+                            session.LIMIT_BROWSER, stack=True)
         wait_for(lambda: said(orca, FIRST), "the first sentence", session.LIMIT_BROWSER)
         # Start while the first sentence is still on show: it comes again.
         time.sleep(1.0)
