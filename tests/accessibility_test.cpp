@@ -118,9 +118,9 @@ TEST_F(AccessibilityTest, EachArticleSaysItsCaseAndGender)
     const auto& articles = sommerfugl::testing::factArticles();
     ASSERT_EQ(articles.size(), 12u);
     for (const auto& article : articles) {
-        QLabel* label = controlNamed<QLabel>(window(), article["name"].str());
-        ASSERT_NE(label, nullptr) << article["name"].str();
-        EXPECT_EQ(nameOf(label), article["heard"].str()) << article["name"].str();
+        QLabel* label = controlNamed<QLabel>(window(), article["name"].get<std::string>());
+        ASSERT_NE(label, nullptr) << article["name"].get<std::string>();
+        EXPECT_EQ(nameOf(label), article["heard"].get<std::string>()) << article["name"].get<std::string>();
     }
     // Labels whose names only look alike keep their captions.
     EXPECT_EQ(nameOf(lessonLabel(window(), Label::lblIn)), "IN");
@@ -160,7 +160,7 @@ TEST_F(AccessibilityTest, TheMessageIsShownAnewOnceForEachSentenceAndTheFarewell
     }
     std::vector<std::string> expected;
     for (const auto& zone : sommerfugl::testing::factZones())
-        expected.push_back(zone["spoken"].str() + " | " + zone["case"].str());
+        expected.push_back(zone["spoken"].get<std::string>() + " | " + zone["case"].get<std::string>());
     expected.push_back(sommerfugl::testing::farewellSentence() + " | ");
     EXPECT_EQ(recorder.heard, expected);
 

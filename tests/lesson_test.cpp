@@ -42,7 +42,7 @@ struct Shown {
 Shown zoneShown(int zone)
 {
     const auto& facts = factZones().at(static_cast<std::size_t>(zone - 1));
-    Shown shown{facts["sentence"].str(), caseColour(facts["case"].str()), {}};
+    Shown shown{facts["sentence"].get<std::string>(), caseColour(facts["case"].get<std::string>()), {}};
     for (const std::string& name : names(facts["lit"]))
         shown.lit.insert(labelNamed(name));
     return shown;
@@ -62,28 +62,28 @@ TEST(LessonZones, EachZoneIsTheLessonsOwn)
     for (std::size_t i = 0; i < zones.size(); ++i) {
         const auto& facts = zones[i];
         const LessonZone& zone = lessonZones[i];
-        SCOPED_TRACE("zone " + std::to_string(i + 1) + ": " + facts["sentence"].str());
-        EXPECT_EQ(zone.sentence, facts["sentence"].str());
-        EXPECT_EQ(zone.colour, caseColour(facts["case"].str()));
+        SCOPED_TRACE("zone " + std::to_string(i + 1) + ": " + facts["sentence"].get<std::string>());
+        EXPECT_EQ(zone.sentence, facts["sentence"].get<std::string>());
+        EXPECT_EQ(zone.colour, caseColour(facts["case"].get<std::string>()));
         std::vector<std::string> lit;
         for (Label label : zone.lit)
             lit.emplace_back(layout::labelName(label));
         EXPECT_EQ(lit, names(facts["lit"]));
         const auto& show = facts["show"];
-        EXPECT_EQ(zone.showRetning, show[0].str());
-        EXPECT_EQ(std::pair(zone.showLo, zone.showHi), std::pair(show[1].integer(), show[2].integer()));
-        if (facts["clear"].isNull()) {
+        EXPECT_EQ(zone.showRetning, show[0].get<std::string>());
+        EXPECT_EQ(std::pair(zone.showLo, zone.showHi), std::pair(show[1].get<int>(), show[2].get<int>()));
+        if (facts["clear"].is_null()) {
             // The last zone is never cleared: the farewell takes its place.
             const auto& farewellFacts = lessonFacts()["farewell"];
             EXPECT_EQ(zone.clearCaption, farewellSentence());
-            EXPECT_EQ(zone.clearRetning, farewellFacts["from"][0].str());
-            EXPECT_EQ(zone.clearTo, farewellFacts["from"][1].integer());
+            EXPECT_EQ(zone.clearRetning, farewellFacts["from"][0].get<std::string>());
+            EXPECT_EQ(zone.clearTo, farewellFacts["from"][1].get<int>());
             EXPECT_EQ(lit, names(farewellFacts["cleared"]));
         } else {
             const auto& clear = facts["clear"];
             EXPECT_EQ(zone.clearCaption, "");
-            EXPECT_EQ(zone.clearRetning, clear[0].str());
-            EXPECT_EQ(std::pair(zone.clearFrom, zone.clearTo), std::pair(clear[1].integer(), clear[2].integer()));
+            EXPECT_EQ(zone.clearRetning, clear[0].get<std::string>());
+            EXPECT_EQ(std::pair(zone.clearFrom, zone.clearTo), std::pair(clear[1].get<int>(), clear[2].get<int>()));
         }
     }
     std::vector<std::string> highlighted;
@@ -255,7 +255,7 @@ TEST(LessonZones, AWholeFlightTellsTheLessonInOrderWithGrammarThatAgreesWithTheC
     // The whole lesson, once, in the order the butterfly tells it.
     std::vector<std::string> told{""};
     for (const auto& zone : factZones())
-        told.insert(told.end(), {zone["sentence"].str(), ""});
+        told.insert(told.end(), {zone["sentence"].get<std::string>(), ""});
     told.back() = farewellSentence(); // the last sentence is never cleared: the farewell follows it
     EXPECT_THAT(captions, ElementsAreArray(told));
 }

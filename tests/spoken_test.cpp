@@ -21,10 +21,10 @@ TEST(Spoken, EachArticleIsHeardWithItsGenderAndCase)
     const auto& articles = sommerfugl::testing::factArticles();
     ASSERT_EQ(articles.size(), 12u);
     for (const auto& article : articles) {
-        const Control* control = layout::findControl(article["name"].str());
-        ASSERT_NE(control, nullptr) << article["name"].str();
-        EXPECT_EQ(control->caption, article["caption"].str()) << control->name;
-        EXPECT_EQ(spoken::articleName(*control), article["heard"].str()) << control->name;
+        const Control* control = layout::findControl(article["name"].get<std::string>());
+        ASSERT_NE(control, nullptr) << article["name"].get<std::string>();
+        EXPECT_EQ(control->caption, article["caption"].get<std::string>()) << control->name;
+        EXPECT_EQ(spoken::articleName(*control), article["heard"].get<std::string>()) << control->name;
     }
 }
 

@@ -91,8 +91,8 @@ TEST(Announcing, AWholeFlightSaysEachSentenceOnceWithItsCaseAndEmptiesTheBoxSile
     std::vector<std::string> said;
     std::vector<std::string> spoken;
     for (const auto& zone : sommerfugl::testing::factZones()) {
-        said.push_back(zone["sentence"].str() + " | " + zone["case"].str());
-        spoken.push_back(zone["spoken"].str());
+        said.push_back(zone["sentence"].get<std::string>() + " | " + zone["case"].get<std::string>());
+        spoken.push_back(zone["spoken"].get<std::string>());
     }
     said.push_back(sommerfugl::testing::farewellSentence() + " | ");
     spoken.push_back(sommerfugl::testing::farewellSentence());
@@ -120,7 +120,7 @@ TEST(Announcing, StartSaysNothingAndTheFirstSentenceIsHeardAgain)
     while (f.window.said.size() < 2)
         f.tick();
     const std::string first
-        = sommerfugl::testing::zoneSentence(1) + " | " + sommerfugl::testing::factZones()[0]["case"].str();
+        = sommerfugl::testing::zoneSentence(1) + " | " + sommerfugl::testing::factZones()[0]["case"].get<std::string>();
     EXPECT_THAT(f.window.said, ElementsAre(first, first));
 }
 

@@ -22,10 +22,11 @@ web=(
 )
 package=(
     dpkg-dev debhelper                      # the Debian package, built by debhelper (make package)
-    libgtest-dev libgmock-dev               # the tests the package build runs
+    libgtest-dev libgmock-dev nlohmann-json3-dev  # the tests the package build runs
 )
 tests=(
     libgtest-dev libgmock-dev               # the tests
+    nlohmann-json3-dev                      # the tests' reader of the lesson's facts (tests/lesson.json)
     libbenchmark-dev                        # the benchmarks
     libx11-dev libxtst-dev                  # the test that drives the real window on a virtual display
     xvfb                                    # a virtual display for the end-to-end tests

@@ -5,26 +5,39 @@
 #pragma once
 
 #include "controls.h"
-#include "json_reader.h"
 
 #include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace sommerfugl::testing {
 
-inline const json::Value& lessonFacts()
+using Json = nlohmann::json;
+
+// Read once; a file that is not JSON stops the test with the place where reading failed.
+inline const Json& lessonFacts()
 {
-    static const json::Value facts = json::readFile(SOMMERFUGL_LESSON_FACTS);
+    static const Json facts = [] {
+        std::ifstream file(SOMMERFUGL_LESSON_FACTS);
+        if (!file)
+            throw std::runtime_error("cannot read " SOMMERFUGL_LESSON_FACTS);
+        return Json::parse(file);
+    }();
     return facts;
 }
 
 // A colour as the facts write it: 0x00BBGGRR in six hexadecimal digits.
 inline Colour colourOf(const std::string& hex) { return static_cast<Colour>(std::stoul(hex, nullptr, 16)); }
 
-inline Colour caseColour(const std::string& caseName) { return colourOf(lessonFacts()["cases"][caseName].str()); }
+inline Colour caseColour(const std::string& caseName)
+{
+    return colourOf(lessonFacts()["cases"][caseName].get<std::string>());
+}
 
 // The label of the lesson a name stands for.
 inline Label labelNamed(const std::string& name)
@@ -35,28 +48,25 @@ inline Label labelNamed(const std::string& name)
     return *control->lesson;
 }
 
-inline std::vector<std::string> names(const json::Value& list)
-{
-    std::vector<std::string> out;
-    for (const json::Value& item : list.items())
-        out.push_back(item.str());
-    return out;
-}
+inline std::vector<std::string> names(const Json& list) { return list.get<std::vector<std::string>>(); }
 
 // The zones, in the order the butterfly meets them.
-inline const std::vector<json::Value>& factZones() { return lessonFacts()["zones"].items(); }
+inline const Json& factZones() { return lessonFacts()["zones"]; }
 
-inline std::string farewellSentence() { return lessonFacts()["farewell"]["sentence"].str(); }
+inline std::string farewellSentence() { return lessonFacts()["farewell"]["sentence"].get<std::string>(); }
 
 // A zone's sentence as the message box shows it, and as it is said; zones count from 1.
 inline std::string zoneSentence(int zone)
 {
-    return factZones().at(static_cast<std::size_t>(zone - 1))["sentence"].str();
+    return factZones().at(static_cast<std::size_t>(zone - 1))["sentence"].get<std::string>();
 }
-inline std::string zoneSpoken(int zone) { return factZones().at(static_cast<std::size_t>(zone - 1))["spoken"].str(); }
+inline std::string zoneSpoken(int zone)
+{
+    return factZones().at(static_cast<std::size_t>(zone - 1))["spoken"].get<std::string>();
+}
 
 // The twelve articles, in the chart's order: rows nominative, accusative,
 // dative; columns M, F, N, PL.
-inline const std::vector<json::Value>& factArticles() { return lessonFacts()["articles"].items(); }
+inline const Json& factArticles() { return lessonFacts()["articles"]; }
 
 } // namespace sommerfugl::testing
