@@ -11,7 +11,9 @@
 // virtual display of its own, spoken to in plain HTTP.
 // ENGINES=firefox (or a comma-separated list) chooses the engines to run.
 import {spawn} from 'node:child_process';
+import {accessSync, constants} from 'node:fs';
 import {createServer} from 'node:net';
+import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {paths, requireFile, started} from './support.mjs';
 
@@ -24,9 +26,47 @@ export function selectedEngines() {
     return wanted.length ? engineNames.filter((name) => wanted.includes(name)) : engineNames;
 }
 
-const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
-const webkitDriverPath = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
+// A program as the shell finds it on PATH; null where it is not there.
+function onPath(command) {
+    for (const folder of (process.env.PATH || '').split(path.delimiter).filter(Boolean)) {
+        const candidate = path.join(folder, command);
+        try {
+            accessSync(candidate, constants.X_OK);
+            return candidate;
+        } catch {
+            // not in this folder
+        }
+    }
+    return null;
+}
+
+const runnable = (file) => {
+    try {
+        accessSync(file, constants.X_OK);
+        return true;
+    } catch {
+        return false;
+    }
+};
+
+const firefoxPath = process.env.FIREFOX || onPath('firefox-esr');
+const webkitDriverPath = process.env.WEBKIT_DRIVER || onPath('WebKitWebDriver');
 const miniBrowserPath = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// Why an engine cannot run on this machine, or null where it can: its tests
+// are then skipped with that reason rather than failed.
+export function missingEngine(name) {
+    const missing = {
+        chromium: runnable(paths.chromium) ? [] : [`${paths.chromium} (Debian's chromium)`],
+        firefox: firefoxPath && runnable(firefoxPath) ? [] : ['firefox-esr (Debian\'s firefox-esr)'],
+        webkit: [
+            ...(webkitDriverPath && runnable(webkitDriverPath) ? [] : ['WebKitWebDriver (Debian\'s webkit2gtk-driver)']),
+            ...(runnable(miniBrowserPath) ? [] : [`${miniBrowserPath} (Debian's webkit2gtk-driver)`]),
+            ...(onPath('Xvfb') ? [] : ['Xvfb (Debian\'s xvfb)']),
+        ],
+    }[name];
+    return missing.length ? `not installed here: ${missing.join(', ')}; tools/setup.sh --tests installs it` : null;
+}
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 

@@ -9,7 +9,7 @@ import {createServer} from 'node:http';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
-import {framePage, launchEngine, selectedEngines} from './engines.mjs';
+import {framePage, launchEngine, missingEngine, selectedEngines} from './engines.mjs';
 import {checks as screenChecks, measure, screenName, screens as screenList} from './screen_checks.mjs';
 import {
     caseOfColour, chartLabels, lesson, lookInPage, nativeTraceText, neutral, pageUrl, paths, pixelEdge, started,
@@ -307,7 +307,7 @@ const checks = [
 ];
 
 for (const name of selectedEngines()) {
-    describe(name, () => {
+    describe(name, {skip: missingEngine(name) ?? false}, () => {
         let engine;
         before(async () => {
             engine = await launchEngine(name);

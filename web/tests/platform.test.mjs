@@ -14,7 +14,7 @@ import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
-import {launchEngine, selectedEngines} from './engines.mjs';
+import {launchEngine, missingEngine, selectedEngines} from './engines.mjs';
 import {flightStart, launch, nativeTraceText, paths, requireFile, traceRows} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -379,7 +379,7 @@ const hidingChecks = [
 ];
 
 for (const name of selectedEngines()) {
-    describe(name, () => {
+    describe(name, {skip: missingEngine(name) ?? false}, () => {
         let engine;
         before(async () => {
             engine = await launchEngine(name);

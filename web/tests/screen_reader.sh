@@ -28,7 +28,7 @@ if [ -z "${SOMMERFUGL_SESSION_INSIDE:-}" ]; then
         *) echo "unknown browser $browser" >&2; exit 2 ;;
     esac
     if [ "$kind" = orca ]; then
-        [ -x /usr/bin/orca ] || missing="$missing orca"
+        command -v orca >/dev/null 2>&1 || missing="$missing orca"
         [ -e /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] || missing="$missing speech-dispatcher-espeak-ng"
         ls /usr/lib/*/libao.so.4 >/dev/null 2>&1 || missing="$missing libao4"
     fi
