@@ -19,6 +19,7 @@ build=(
 )
 web=(
     emscripten nodejs                       # the browser edition (make web) and its trace tool
+    terser                                  # the page's own scripts made small
 )
 package=(
     dpkg-dev debhelper                      # the Debian package, built by debhelper (make package)

@@ -13,6 +13,13 @@
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+
+// The page's own scripts are made small by Debian's terser (the package
+// terser, in /usr/share/nodejs), as the program's own script already is by
+// Emscripten: names the scripts share at their top level stay as they are.
+const require = createRequire(import.meta.url);
+const {minify} = require(require.resolve('terser', {paths: ['/usr/share/nodejs', ...(process.env.NODE_PATH || '').split(':')]}));
 
 const [shellPath, stylePath, ...scriptPaths] = process.argv.slice(2);
 const outputPath = scriptPaths.pop();
@@ -34,8 +41,8 @@ if (!found || program.split(found[0]).length !== 2) {
     process.exit(1);
 }
 const wasm = found[2];
-const script = [...scriptPaths.map(read), program.replace(found[0], `${found[1]}"data:application/octet-stream;base64,"`)]
-    .join('\n');
+const pageScripts = (await minify(scriptPaths.map(read).join('\n'), {ecma: 2020, compress: true, mangle: true})).code;
+const script = [pageScripts, program.replace(found[0], `${found[1]}"data:application/octet-stream;base64,"`)].join('\n');
 for (const [what, text, closing] of [['style', style, '</style'], ['script', script, '</script']]) {
     if (text.toLowerCase().includes(closing)) {
         console.error(`assemble: the ${what} contains ${closing} and cannot be inlined`);
