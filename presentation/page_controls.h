@@ -69,8 +69,9 @@ constexpr TwipRect buttonSlot(std::size_t slot)
 }
 
 // Where page button `index` stands where the chart stands apart: in the row
-// of Start and Slutt, or in the row under the message, which has the row's
-// width and height, shared out evenly.
+// of Start and Slutt, or in the row under the message, in the same slots
+// (so that the two rows share their columns, and a caption that widens its
+// slot widens the one above it too), the last reaching to the row's end.
 constexpr TwipRect apartPlace(std::size_t index)
 {
     const int line = pageControls[index].line;
@@ -79,11 +80,14 @@ constexpr TwipRect apartPlace(std::size_t index)
         before += pageControls[i].line == line ? 1 : 0;
     if (line == 0)
         return buttonSlot(windowButtons.size() + before);
-    const TwipRect row = buttonSlot(0);
+    const TwipRect slot = buttonSlot(before);
+    const TwipRect end = buttonSlot(buttonSlots - 1);
     const Control& message = theControl(Kind::Message);
-    const int width = message.width / static_cast<int>(pageControlsIn(line));
-    return {message.left + static_cast<int>(before) * width, message.top + message.height, width, row.height};
+    const bool last = before + 1 == pageControlsIn(line);
+    return {slot.left, message.top + message.height, last ? end.left + end.width - slot.left : slot.width, slot.height};
 }
+
+static_assert(pageControlsIn(1) <= buttonSlots, "the row under the message has a slot for each of its buttons");
 
 // A page button's place under the whole window stands clear of the window
 // and of every other page button.

@@ -86,8 +86,11 @@ test('after a jump the flight goes on at its own pace: the next ten ticks each a
     await flight.advance(1000); // between two ticks
     for (const number of [8, 9]) { // 9 lies before the landing, whose ticks are slower
         const from = firstRowOf(number);
-        const jumpedAt = await flight.now();
-        const due = await flight.page.evaluate((n) => Module._sommerfugl_go_to(performance.now(), n), number);
+        // Through the list's link, as a learner goes there.
+        const [jumpedAt, due] = await flight.page.evaluate((n) => {
+            document.querySelector(`a[href="#setning-${n}"]`).click();
+            return [performance.now(), Module._sommerfugl_due()];
+        }, number);
         assert.ok(Math.abs(due - jumpedAt - from.interval) < 0.01, `the first tick a whole period later: ${due - jumpedAt}`);
         let at = jumpedAt;
         for (let i = 1; i <= 10; i++) {
@@ -157,11 +160,13 @@ test('the keys: Left and Right everywhere, Page Up and Page Down where the page 
     await t.test('a phone, where the page scrolls: Page Down scrolls it', async () => {
         const flight = await FlightPage.open(browser, {width: 390, height: 844, ratio: 3, touch: true});
         assert.equal(await flight.page.evaluate(() => page.layout().scroll), true);
+        // The key is left to the browser, which scrolls the page with it.
+        await flight.page.evaluate(() => window.addEventListener('keydown', (event) => {
+            window.lastKey = [event.key, event.defaultPrevented];
+        }));
         await flight.page.keyboard.press('PageDown');
-        await flight.advance(500);
-        const after = await flight.page.evaluate(() => [window.scrollY, Module._sommerfugl_sentence()]);
-        assert.ok(after[0] > 0, `scrolled to ${after[0]}`);
-        assert.equal(after[1], 0, 'no jump');
+        const after = await flight.page.evaluate(() => [window.lastKey, Module._sommerfugl_sentence()]);
+        assert.deepEqual(after, [['PageDown', false], 0]);
         await flight.page.keyboard.press('ArrowRight');
         assert.equal((await state(flight)).sentence, 1);
         await flight.page.close();
@@ -181,9 +186,15 @@ const listInPage = () => {
 };
 
 test('the list Setninger: each sentence a link to its address, the one on show marked', async () => {
-    const flight = await FlightPage.open(browser, {width: 390, height: 844, ratio: 3, touch: true});
+    const phone = await FlightPage.open(browser, {width: 390, height: 844, ratio: 3, touch: true});
+    const onPhone = await phone.page.evaluate(listInPage);
+    assert.deepEqual([onPhone.expanded, onPhone.shown], ['false', false], 'closed on a phone');
+    await phone.click('cmdSetninger');
+    assert.deepEqual([(await phone.page.evaluate(listInPage)).shown], [true], 'opened on a phone');
+    await phone.page.close();
+    const flight = await FlightPage.open(browser);
     const closed = await flight.page.evaluate(listInPage);
-    assert.deepEqual([closed.expanded, closed.shown, closed.name], ['false', false, 'Setninger'], 'closed on a phone');
+    assert.deepEqual([closed.expanded, closed.shown, closed.name], ['false', false, 'Setninger'], 'closed');
     assert.deepEqual(closed.links.map(({text, href, lang}) => [text, href, lang]),
                      lesson.zones.map((zone, i) => [zone.sentence, `#setning-${i + 1}`, 'de-DE']));
     assert.deepEqual(closed.links.filter((link) => link.current), [], 'none on show yet');
