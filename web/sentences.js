@@ -35,9 +35,20 @@ const sentences = (() => {
         list.hidden = !open;
     }
 
-    // The list hangs from the button that opens it, over what lies below.
+    // Forrige, Neste and Setninger share a row of their own where the chart
+    // stands apart, which wraps where a reader's spacing makes them wider
+    // than the row, and leaves the row of Start and Slutt as it is.
+    let row = null;
     function adopt(control, element) {
+        if (!Object.hasOwn(actions, control.action)) return;
+        if (!row) {
+            row = document.createElement('div');
+            row.className = 'page-row';
+            element.before(row);
+        }
+        row.appendChild(element);
         if (control.action !== 'sentences') return;
+        // The list hangs from the button that opens it, over what lies below.
         toggle = element;
         list = document.createElement('ol');
         list.id = 'setningsliste';
@@ -117,11 +128,12 @@ const sentences = (() => {
         window.removeEventListener('hashchange', onHash);
     }
 
+    const actions = {previous, next, sentences: () => showList(list.hidden)};
+
     return {
         setWords: (given) => {
             words = given;
         },
-        addSentence, adopt, mark, start, stop,
-        actions: {previous, next, sentences: () => showList(list.hidden)},
+        addSentence, adopt, mark, start, stop, actions,
     };
 })();

@@ -96,9 +96,10 @@ test('after a jump the flight goes on at its own pace: the next ten ticks each a
         for (let i = 1; i <= 10; i++) {
             const row = rows[from.tick + i];
             const period = row.ms - rows[row.tick - 1].ms;
-            await flight.advance(at + period - 1 - (await flight.now()));
+            // The timer is armed in whole milliseconds, rounded up: each tick within 2 ms of its time.
+            await flight.advance(at + period - 2 - (await flight.now()));
             assert.equal((await state(flight)).ticks, row.tick - 1, `tick ${i} not before its time`);
-            await flight.advance(2);
+            await flight.advance(4);
             assert.equal((await state(flight)).ticks, row.tick, `tick ${i} at its time (${period} ms)`);
             at += period;
         }
@@ -209,8 +210,11 @@ test('the list Setninger: each sentence a link to its address, the one on show m
         assert.deepEqual(list.links.filter((link) => link.current).map((link) => link.href), [`#setning-${number}`]);
         assert.equal(await flight.page.evaluate(() => location.hash), `#setning-${number}`);
     }
-    // Between two sentences none is on show, and none is marked.
-    await flight.runTo(rows.find((row, i) => i > firstRowOf(3).tick && row.message === ''));
+    // Between two sentences none is on show, and none is marked. (The
+    // flight's time runs from the jump to 3, its first tick's.)
+    const clear = rows.find((row, i) => i > firstRowOf(3).tick && row.message === '');
+    await flight.advance(clear.ms - firstRowOf(3).ms + 75);
+    assert.equal((await flight.look()).ticks, clear.tick);
     assert.deepEqual((await flight.page.evaluate(listInPage)).links.filter((link) => link.current), []);
     await flight.click('cmdSetninger');
     assert.equal((await flight.page.evaluate(listInPage)).shown, false);
