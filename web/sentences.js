@@ -30,9 +30,18 @@ const sentences = (() => {
         return Number.isInteger(number) && number >= 1 && number < links.length ? number : 0;
     }
 
+    // Open, the list reaches no further than the screen's lower edge, where
+    // it may stand pinned, and scrolls within itself.
+    const listMargin = 8;
+    const leastListHeight = 120;
     function showList(open) {
         toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
         list.hidden = !open;
+        if (open) {
+            list.style.maxHeight = '';
+            const room = window.innerHeight - list.getBoundingClientRect().top - listMargin;
+            list.style.maxHeight = `${Math.max(leastListHeight, room)}px`;
+        }
     }
 
     // Forrige, Neste and Setninger share a row of their own where the chart
