@@ -31,7 +31,8 @@ const sentences = (() => {
     }
 
     // Open, the list reaches no further than the screen's lower edge, where
-    // it may stand pinned, and scrolls within itself.
+    // it may stand pinned, nor over the button that closes it (under the
+    // whole window), and scrolls within itself.
     const listMargin = 8;
     const leastListHeight = 120;
     function showList(open) {
@@ -39,7 +40,9 @@ const sentences = (() => {
         list.hidden = !open;
         if (open) {
             list.style.maxHeight = '';
-            const room = window.innerHeight - list.getBoundingClientRect().top - listMargin;
+            const top = list.getBoundingClientRect().top;
+            const toggleTop = toggle.getBoundingClientRect().top;
+            const room = (toggleTop > top ? toggleTop : window.innerHeight) - top - listMargin;
             list.style.maxHeight = `${Math.max(leastListHeight, room)}px`;
         }
     }
