@@ -4,7 +4,9 @@
 // whole window shows, a page button stands under it, in the place the row
 // gives in twips; where the chart stands apart from the room, every button
 // (the window's Start and Slutt first, then these in order) shares the row
-// of Start and Slutt, each in a slot of the same width.
+// of Start and Slutt, each in a slot of the same width; the buttons that go
+// from sentence to sentence stand apart in a row of their own under the
+// message, again in slots of the same width.
 #pragma once
 
 #include "controls.h"
@@ -24,23 +26,37 @@ struct PageControl {
     std::string_view name;   // the button's id
     std::string_view action; // what the page does when it is pressed
     std::string_view caption;
-    std::string_view description; // said after the caption
-    char key;                     // its key, pressed alone
-    TwipRect whole;               // under the whole window
+    std::string_view description;     // said after the caption
+    char key;                         // its key, pressed alone; none: '\0'
+    TwipRect whole;                   // under the whole window
+    int line = 0;                     // apart: 0 in the row of Start and Slutt, 1 in the row under the message
+    std::string_view spokenName = {}; // what a screen reader calls it, where more than its caption
 };
 
 // In the order of the row, after Start and Slutt.
 // clang-format off
-inline constexpr std::array<PageControl, 2> pageControls{{
+inline constexpr std::array<PageControl, 5> pageControls{{
     {"cmdPause", "pause", words::pauseCaption, words::pauseDescription, words::pauseKey, {9000, clientHeight, 1440, 495}},
     {"cmdLesOpp", "readAloud", words::readAloudCaption, words::readAloudDescription, words::readAloudKey, {10440, clientHeight, 1440, 495}},
+    {"cmdForrige", "previous", words::previousCaption, words::previousDescription, '\0', {4680, clientHeight, 1440, 495}, 1, words::previousName},
+    {"cmdNeste", "next", words::nextCaption, words::nextDescription, '\0', {6120, clientHeight, 1440, 495}, 1, words::nextName},
+    {"cmdSetninger", "sentences", words::sentencesCaption, words::sentencesDescription, '\0', {7560, clientHeight, 1440, 495}, 1},
 }};
 // clang-format on
 
 // The window's buttons, in the row's order.
 inline constexpr std::array<Kind, 2> windowButtons{Kind::StartButton, Kind::EndButton};
 
-inline constexpr std::size_t buttonSlots = windowButtons.size() + pageControls.size();
+// How many page buttons stand apart in a row.
+constexpr std::size_t pageControlsIn(int line)
+{
+    std::size_t count = 0;
+    for (const PageControl& row : pageControls)
+        count += row.line == line ? 1 : 0;
+    return count;
+}
+
+inline constexpr std::size_t buttonSlots = windowButtons.size() + pageControlsIn(0);
 
 // Slot `slot` of the row of buttons, where the chart stands apart: the row of
 // Start and Slutt, shared out evenly.
@@ -52,13 +68,34 @@ constexpr TwipRect buttonSlot(std::size_t slot)
     return {first.left + static_cast<int>(slot) * width, first.top, width, first.height};
 }
 
+// Where page button `index` stands where the chart stands apart: in the row
+// of Start and Slutt, or in the row under the message, in the same slots
+// (so that the two rows share their columns, and a caption that widens its
+// slot widens the one above it too), the last reaching to the row's end.
+constexpr TwipRect apartPlace(std::size_t index)
+{
+    const int line = pageControls[index].line;
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        before += pageControls[i].line == line ? 1 : 0;
+    if (line == 0)
+        return buttonSlot(windowButtons.size() + before);
+    const TwipRect slot = buttonSlot(before);
+    const TwipRect end = buttonSlot(buttonSlots - 1);
+    const Control& message = theControl(Kind::Message);
+    const bool last = before + 1 == pageControlsIn(line);
+    return {slot.left, message.top + message.height, last ? end.left + end.width - slot.left : slot.width, slot.height};
+}
+
+static_assert(pageControlsIn(1) <= buttonSlots, "the row under the message has a slot for each of its buttons");
+
 // A page button's place under the whole window stands clear of the window
 // and of every other page button.
 static_assert(
     [] {
         for (std::size_t i = 0; i < pageControls.size(); ++i) {
             const TwipRect& a = pageControls[i].whole;
-            if (a.top < clientHeight || a.left < sceneWidth || a.left + a.width > clientWidth)
+            if (a.top < clientHeight || a.left < 0 || a.left + a.width > clientWidth)
                 return false;
             for (std::size_t j = i + 1; j < pageControls.size(); ++j) {
                 const TwipRect& b = pageControls[j].whole;

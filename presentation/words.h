@@ -42,6 +42,20 @@ inline constexpr char pauseKey = 'P';
 inline constexpr char readAloudKey = 'L';
 inline constexpr char practiceKey = 'O'; // Ø is not on every keyboard
 
+// Going from sentence to sentence: the buttons' captions, the names a screen
+// reader gives them (the caption first, so that a spoken command finds them),
+// and what each does; the list of the sentences, and the address of each.
+inline constexpr std::string_view previousCaption = "Forrige";
+inline constexpr std::string_view previousName = "Forrige setning";
+inline constexpr std::string_view previousDescription = "Går til setningen før den som vises.";
+inline constexpr std::string_view nextCaption = "Neste";
+inline constexpr std::string_view nextName = "Neste setning";
+inline constexpr std::string_view nextDescription = "Går til neste setning.";
+inline constexpr std::string_view sentencesCaption = "Setninger";
+inline constexpr std::string_view sentencesDescription = "Viser eller skjuler listen over setningene.";
+// #setning-8 opens the page at sentence 8.
+inline constexpr std::string_view sentenceAddress = "setning-";
+
 // The message box while it says nothing is named by what it is.
 inline constexpr std::string_view messageAtRest = "Melding";
 

@@ -41,6 +41,9 @@ EM_JS(void, js_setColour, (const char* json, int length), { page.setColour(JSON.
 EM_JS(void, js_setMessage, (const char* json, int length),
       { page.setMessage(JSON.parse(UTF8ToString(json, length))); });
 EM_JS(void, js_end, (), { page.end(); });
+// {number, text}: a sentence of the lesson as shown, for the list of sentences.
+EM_JS(void, js_addSentence, (const char* json, int length),
+      { page.addSentence(JSON.parse(UTF8ToString(json, length))); });
 
 namespace sommerfugl::web {
 
@@ -123,7 +126,19 @@ void sendWords()
         .text("lessonLanguage", spoken::lessonLanguage)
         .text("learnersLanguage", spoken::learnersLanguage)
         .text("farewell", farewell)
+        .text("sentencesCaption", words::sentencesCaption)
+        .text("sentenceAddress", words::sentenceAddress)
         .sendTo(js_setWords);
+}
+
+// The lesson's sentences as shown, in their order, for the list that goes to each.
+void sendSentences()
+{
+    for (std::size_t i = 0; i < lessonZones.size(); ++i)
+        JsonFields()
+            .number("number", static_cast<long>(i + 1))
+            .text("text", lessonZones[i].sentence)
+            .sendTo(js_addSentence);
 }
 
 void sendBlocks()
@@ -212,6 +227,7 @@ void sendControl(const layout::Control& control)
 // The page's own buttons, after the window's.
 void sendPageControls()
 {
+    sendSentences(); // before the button that opens their list
     for (std::size_t i = 0; i < layout::pageControls.size(); ++i) {
         const layout::PageControl& row = layout::pageControls[i];
         JsonFields fields;
@@ -222,17 +238,20 @@ void sendPageControls()
             .text("action", row.action)
             .text("caption", row.caption)
             .text("description", row.description)
-            .text("key", std::string_view(&row.key, 1))
             .number("fontPixels", static_cast<int>(layout::theControl(layout::Kind::StartButton).font))
             .flag("centred", true)
             .flag("page", true);
+        if (row.key != '\0')
+            fields.text("key", std::string_view(&row.key, 1));
+        if (!row.spokenName.empty())
+            fields.text("spokenName", row.spokenName);
         const layout::PixelRect whole
             = layout::pixelRect(row.whole.left, row.whole.top, row.whole.width, row.whole.height);
         fields.number("left", whole.left)
             .number("top", whole.top)
             .number("width", whole.width())
             .number("height", whole.height());
-        apartFields(fields, layout::buttonSlot(layout::windowButtons.size() + i));
+        apartFields(fields, layout::apartPlace(i));
         fields.sendTo(js_addControl);
     }
 }

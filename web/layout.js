@@ -35,9 +35,12 @@ const layoutRules = (() => {
         };
     }
 
-    // blocks: [{name, column, scene, controls: [{left, top, width, height, fontPixels, button, beneath}]}]
-    // in the chart's order; client: the window's size; room: its picture's.
-    // A control `beneath` stands under the whole window, not in its block.
+    // blocks: [{name, column, scene, controls: [{left, top, width, height, fontPixels, button, beneath,
+    // apartBottom}]}] in the chart's order; client: the window's size; room: its picture's.
+    // A control `beneath` stands under the whole window, not in its block;
+    // where the chart stands apart it may stand in a row of its own under
+    // the block, to apartBottom, which makes the block that much taller
+    // (its `extra`).
     function geometryOf({client, room, blocks}) {
         const chart = [];
         let smallestFont = Infinity;
@@ -48,7 +51,9 @@ const layoutRules = (() => {
             if (block.scene) continue;
             const own = block.controls.filter((c) => !c.beneath);
             const r = boundsOf(own);
-            chart.push({name: block.name, column: block.column,
+            const extra = Math.max(0, ...block.controls.filter((c) => c.apartBottom !== undefined)
+                .map((c) => c.apartBottom - r.bottom));
+            chart.push({name: block.name, column: block.column, extra,
                         rect: {...r, right: Math.min(r.right, client.width)}});
             for (const c of block.controls) {
                 if (c.fontPixels) smallestFont = Math.min(smallestFont, c.fontPixels);
@@ -66,20 +71,25 @@ const layoutRules = (() => {
     function chartColumns(geometry, count) {
         const columns = [];
         const margins = new Map();
-        for (const {name, column, rect} of geometry.chart) {
+        for (const {name, column, rect, extra = 0} of geometry.chart) {
             const c = count === 1 ? 0 : column;
             const above = columns[c];
             margins.set(name, above ? rect.top - above.bottom : 0);
-            columns[c] = {top: above ? above.top : rect.top, bottom: rect.bottom};
+            // A block's row of its own under it pushes the rest of its column down.
+            columns[c] = {top: above ? above.top : rect.top, bottom: rect.bottom, extra: (above?.extra ?? 0) + extra};
         }
         const width = Math.max(...geometry.chart.map(({rect}) => rect.right - rect.left));
         return {
             count, margins, blockWidth: width, width: count * width + (count - 1) * columnGap,
-            height: Math.max(...columns.filter(Boolean).map((c) => c.bottom - c.top)),
+            height: Math.max(...columns.filter(Boolean).map((c) => c.bottom - c.top + c.extra)),
         };
     }
 
-    const panelOf = (geometry) => geometry.chart[0].rect;
+    // The panel as it stands apart, with its own rows.
+    const panelOf = (geometry) => {
+        const {rect, extra = 0} = geometry.chart[0];
+        return {...rect, bottom: rect.bottom + extra};
+    };
 
     // ---- The screen.
 

@@ -36,7 +36,7 @@ const page = (() => {
         parts.announce(now ? parts.words().paused : parts.words().resumed);
     }
 
-    parts.setActions({start, end: slutt, pause: togglePause});
+    parts.setActions({start, end: slutt, pause: togglePause, ...sentences.actions});
 
     // A button's key works wherever the focus is on the page, but never in
     // a field that takes text, nor with a modifier (which is the browser's).
@@ -57,6 +57,7 @@ const page = (() => {
         clock.stop();
         arrangement.stop();
         document.removeEventListener('keydown', onKey);
+        sentences.stop();
         readAloud.stop();
         document.dispatchEvent(new Event('sommerfugl:end'));
         window.close();
@@ -104,18 +105,34 @@ const page = (() => {
         // The first tick stays due a period after the window was built.
         clock.arm(due);
         form.removeAttribute('aria-busy');
+        sentences.start();
         document.dispatchEvent(new Event('sommerfugl:ready'));
     }
 
+    // The message box's news, and with it the list's mark.
+    function setMessage(news) {
+        parts.setMessage(news);
+        sentences.mark(!!news.text);
+    }
+
     return {
-        setWords: parts.setWords,
+        setWords: (words) => {
+            parts.setWords(words);
+            sentences.setWords(words);
+        },
+        addSentence: sentences.addSentence,
         setClientSize: (width, height) => {
             client = {width, height};
         },
         addBlock: parts.addBlock,
-        addControl: (control) => (control.page ? parts.addPageControl(control) : parts.addControl(control)),
+        addControl: (control) => {
+            if (!control.page) return parts.addControl(control);
+            const element = parts.addPageControl(control);
+            sentences.adopt(control, element);
+            return element;
+        },
         putRows: parts.putRows, moveButterfly: parts.moveButterfly, showFrame: parts.showFrame,
-        setColour: parts.setColour, setMessage: parts.setMessage, scrollToTop, end, load,
+        setColour: parts.setColour, setMessage, scrollToTop, end, load,
         layout: arrangement.layout,
     };
 })();

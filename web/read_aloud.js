@@ -68,9 +68,10 @@ const readAloud = (() => {
         return about;
     }
 
-    // A new sentence (empty: the message box emptied).
-    function sentence(text) {
-        if (text === current) return; // only its case changed
+    // A new sentence (empty: the message box emptied), or the one on show
+    // asked for again.
+    function sentence(text, again = false) {
+        if (text === current && !again) return; // only its case changed
         current = text;
         if (on && text) {
             cancel(); // a sentence still being said gives way to the one now shown

@@ -119,6 +119,8 @@ const windowParts = (() => {
         element.type = 'button';
         element.textContent = control.caption;
         element.title = control.description;
+        // A name beyond the caption begins with the caption, so that a spoken command finds it.
+        if (control.spokenName) element.setAttribute('aria-label', control.spokenName);
         if (control.key) {
             element.setAttribute('aria-keyshortcuts', control.key);
             keyed.set(control.key.toUpperCase(), element);
@@ -221,6 +223,7 @@ const windowParts = (() => {
             announcer.setAttribute('aria-live', 'polite');
             form.appendChild(announcer);
         }
+        return element;
     }
 
     // ---- Each block's inner layout, once the window is whole: a grid
@@ -244,13 +247,13 @@ const windowParts = (() => {
         return control.top >= bounds.bottom;
     }
 
-    function setBlockGrid(block, bounds) {
+    function setBlockGrid(block, bounds, extra) {
         const whole = rectsOf(block, false);
         const apart = rectsOf(block, true);
         const inWhole = block.controls.map(({control}) => !beneath(control, bounds));
         const grids = {
             whole: layoutRules.blockGrid(whole.filter((r, i) => inWhole[i]), bounds),
-            apart: layoutRules.blockGrid(apart, bounds),
+            apart: layoutRules.blockGrid(apart, {...bounds, bottom: bounds.bottom + extra}),
         };
         for (const mode of ['whole', 'apart']) {
             const t = tracks(grids[mode]);
@@ -291,17 +294,19 @@ const windowParts = (() => {
                 controls: block.controls.map(({control}) => ({
                     left: control.left, top: control.top, width: control.width ?? 0, height: control.height ?? 0,
                     fontPixels: control.fontPixels, button: control.element === 'button', beneath: !!control.page,
+                    ...(control.page && control.apartHeight !== undefined
+                        ? {apartBottom: control.apartTop + control.apartHeight} : {}),
                 })),
             })),
         });
         const one = layoutRules.chartColumns(geometry, 1);
         const two = layoutRules.chartColumns(geometry, 2);
-        for (const {name, rect} of geometry.chart) {
+        for (const {name, rect, extra} of geometry.chart) {
             const block = blocks.get(name);
             setVars(block.element, {
                 bw: rect.right - rect.left, 'gap-1': one.margins.get(name), 'gap-2': two.margins.get(name),
             });
-            setBlockGrid(block, rect);
+            setBlockGrid(block, rect, extra);
         }
         setVars(room.parentElement, {bw: room.width, bh: room.height});
         setVars(room, {w: room.width, h: room.height});
@@ -440,16 +445,33 @@ const windowParts = (() => {
         markCase(label, caseName);
     }
 
+    // The same sentence asked for again (the learner went to the sentence on
+    // show): the region goes through the silence first, and then takes the
+    // sentence once more a moment later, so that it is a new text for a
+    // screen reader, heard once.
+    const againAfter = 200; // milliseconds
+    let again = 0;
+
     // text: the sentence as shown; spoken: as a German speaker says it.
     function setMessage({text, caseName, spoken}) {
         shownMessage.textContent = text;
         const said = spoken || text;
-        messageRegion.textContent = !said ? silence : caseName ? `${said} (${caseName})` : said;
+        const heard = !said ? silence : caseName ? `${said} (${caseName})` : said;
+        clearTimeout(again);
+        const repeated = said && messageRegion.textContent === heard;
+        if (repeated) {
+            messageRegion.textContent = silence;
+            again = setTimeout(() => {
+                messageRegion.textContent = heard;
+            }, againAfter);
+        } else {
+            messageRegion.textContent = heard;
+        }
         // Empty, the box is named by what it is; with a sentence, the live region says it all.
         if (text) message.removeAttribute('aria-label');
         else message.setAttribute('aria-label', words.messageAtRest);
         markCase(message, text ? caseName : '');
-        readAloud.sentence(said);
+        readAloud.sentence(said, repeated);
         if (text === words.farewell) document.dispatchEvent(new Event('sommerfugl:farewell'));
     }
 

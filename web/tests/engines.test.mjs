@@ -175,6 +175,57 @@ async function cordShows(engine, t, width, height) {
     }
 }
 
+// ---- Going from sentence to sentence.
+
+// The trace far enough for the farewell, read once.
+let longRows;
+const flightRows = () => (longRows ??= traceRows(nativeTraceText(1700)));
+// The first tick of sentence `number` (16: the farewell), from the lesson's sentences.
+const sentenceTexts = [...lesson.zones.map((zone) => zone.sentence), lesson.farewell.sentence];
+const firstRowOf = (number) => flightRows().find((row) => row.message === sentenceTexts[number - 1]);
+
+// In the page: presses a button and reads the window at once, before the next tick can come.
+const pressAndLook = `(id, labels) => {
+    const read = ${lookInPage};
+    document.getElementById(id).click();
+    return read(labels);
+}`;
+
+// The window just after a jump shows what the flight left alone shows on that sentence's first tick.
+function expectFirstTick(look, number) {
+    const row = firstRowOf(number);
+    assert.deepEqual({ticks: look.ticks, message: look.message, colour: look.messageColour, lit: lit(look.colours),
+                      left: look.left, top: look.top, frame: look.frame},
+                     {ticks: row.tick, message: row.message, colour: row.messageColour, lit: row.lit,
+                      left: pixelEdge(row.left), top: pixelEdge(row.top), frame: row.frame}, `sentence ${number}`);
+}
+
+const sentenceChecks = [
+    ['Neste brings the sentences in order, then the farewell; Forrige brings them back', async (engine) => {
+        const view = await engine.open(pageUrl, {width: 1024, height: 768});
+        await view.evaluate(ticksRun, 1);
+        // The first with the mouse, as a learner clicks.
+        const [x, y] = await view.evaluate(centreOf, 'cmdNeste');
+        await view.click(x, y);
+        const first = await view.evaluate(lookInPage, chartLabels);
+        assert.equal(first.message, sentenceTexts[0]);
+        for (let number = 2; number <= 16; number++)
+            expectFirstTick(await view.evaluate(pressAndLook, 'cmdNeste', chartLabels), number);
+        for (let number = 15; number >= 1; number--)
+            expectFirstTick(await view.evaluate(pressAndLook, 'cmdForrige', chartLabels), number);
+        await view.close();
+    }],
+
+    ['the address #setning-8 opens the page at sentence 8', async (engine) => {
+        const view = await engine.open(`${pageUrl}#setning-8`, {width: 1024, height: 768});
+        await view.evaluate(ticksRun, 1);
+        const look = await view.evaluate(lookInPage, chartLabels);
+        assert.equal(look.message, lesson.zones[7].sentence);
+        assert.ok(look.ticks >= firstRowOf(8).tick && look.ticks < firstRowOf(8).tick + 20, `tick ${look.ticks}`);
+        await view.close();
+    }],
+];
+
 // ---- The checks, each run in every engine.
 
 const checks = [
@@ -315,7 +366,7 @@ for (const name of selectedEngines()) {
         after(async () => {
             await engine?.close();
         });
-        for (const [check, run] of checks)
+        for (const [check, run] of [...checks, ...sentenceChecks])
             test(check, (t) => run(engine, t));
     });
 }

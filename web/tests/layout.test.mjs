@@ -32,6 +32,8 @@ const design = {
         {name: 'panel', column: 0, controls: [
             button(600, 0, 696, 33), button(696, 0, 792, 33), rect(600, 33, 792, 105, {fontPixels: 16}),
             button(600, 506, 696, 539, true), button(696, 506, 792, 539, true), // Pause and Les opp
+            // Forrige, Neste and Setninger: under the room, and apart in a row of their own under the message
+            ...[312, 408, 504].map((left) => ({...button(left, 506, left + 96, 539, true), apartBottom: 138})),
         ]},
         {name: 'prepositions', column: 0,
          controls: [[104, 131], [131, 157], [157, 184]].flatMap(([t, b]) => gridRow(t, b, threes, 11))},
@@ -47,7 +49,7 @@ const geometry = layoutRules.geometryOf(design);
 const chartWidth = (columns) => (columns === 1 ? 192 : 2 * 192 + 8);
 const smallestFont = 11;
 const buttonHeight = 33;
-const panelHeight = 105;
+const panelHeight = 138; // apart, with the row of the buttons that go from sentence to sentence
 const tallestLabel = 27;
 
 // The screens as the page tests show them, each with and without a scroll

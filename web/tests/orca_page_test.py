@@ -4,10 +4,13 @@
 
 Runs Orca (its speech going nowhere, its debug log kept line by line) and
 the page, lets the first sentence come, presses Start before the second,
-waits for the first sentence again and then the second, and presses Slutt.
-Then checks the lines Orca spoke: each sentence once, with its case once
-and the case never alone; the first sentence again after Start; the second
-with its case; and Slutt heard, as its line or as the window closing.
+waits for the first sentence again and then the second; then goes from
+sentence to sentence: Forrige setning (the first), Forrige setning again
+(the first once more: the same sentence asked for again), Neste setning
+(the second); and presses Slutt. Then checks the lines Orca spoke: each
+sentence once each time it comes, with its case once and the case never
+alone; the first sentence again after Start and after each jump to it; the
+second with its case; and Slutt heard, as its line or as the window closing.
 
 Run by screen_reader.sh, which gives it a desktop session of its own.
 Usage: orca_page_test.py --work DIR chromium|firefox path/to/sommerfugl.html
@@ -118,11 +121,12 @@ def check_lines(lines, ended_by, spoken_form):
     failures = []
     first = [line for line in lines if FIRST in line]
     second = [line for line in lines if SECOND in line]
-    if len(first) != 2:
-        failures.append("the first sentence was spoken %d times, not once and once again after Start: %s"
-                        % (len(first), first))
-    if len(second) != 1:
-        failures.append("the second sentence was spoken %d times, not once: %s" % (len(second), second))
+    if len(first) != 4:
+        failures.append("the first sentence was spoken %d times, not once, once again after Start and once after"
+                        " each of two jumps to it: %s" % (len(first), first))
+    if len(second) != 2:
+        failures.append("the second sentence was spoken %d times, not once and once after the jump to it: %s"
+                        % (len(second), second))
     for line, case in [(line, FIRST_CASE) for line in first] + [(line, SECOND_CASE) for line in second]:
         if line.count(case) != 1:
             failures.append("%r does not carry its case %s once" % (line, case))
@@ -167,6 +171,13 @@ def main():
         session.press(document, "Start")
         wait_for(lambda: len(said(orca, FIRST)) >= 2, "the first sentence after Start", session.LIMIT_STEP)
         wait_for(lambda: said(orca, SECOND), "the second sentence", 2 * session.LIMIT_STEP + 20)
+        # From sentence to sentence: back to the first, the first again, on to the second.
+        for button, words, times in [("Forrige setning", FIRST, 3), ("Forrige setning", FIRST, 4),
+                                     ("Neste setning", SECOND, 2)]:
+            session.press(document, button)
+            wait_for(lambda: len(said(orca, words)) >= times, "%s: heard %d times" % (button, times),
+                     session.LIMIT_STEP)
+        time.sleep(1.0)  # anything said twice
         heard = len(orca.spoken())
         session.press(document, "Slutt")
 

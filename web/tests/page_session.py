@@ -147,7 +147,7 @@ def busy(node):
 # The page's buttons by role and name, in the order the page builds them
 # (Les opp, a toggle, is pressed or not).
 BUTTONS = (("push button", "Start"), ("push button", "Slutt"), ("push button", "Pause"),
-           ("toggle button", "Les opp"))
+           ("toggle button", "Les opp"), ("push button", "Forrige setning"), ("push button", "Neste setning"))
 
 
 def find_document(application_name):

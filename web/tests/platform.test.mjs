@@ -238,8 +238,8 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
 });
 
 // ---- Every engine, on real time. (The farewell comes after four minutes
-// of flight, which Firefox and WebKit, with no virtual time, would have to
-// fly in full: there it is checked once the page can go to a sentence.)
+// of flight: here the lesson opens at the last sentence, #setning-15, and
+// flies on to the farewell in about fifteen seconds.)
 
 // The lesson in a platform: opened, started, and the calls and state read from the platform's page.
 async function openLesson(engine, url, ticks = 2) {
@@ -248,7 +248,32 @@ async function openLesson(engine, url, ticks = 2) {
     return view;
 }
 
+// Resolves once the platform's run-time holds the status given, or after `limit` milliseconds.
+const statusReached = (status, limit) => new Promise((resolve) => {
+    const started = performance.now();
+    const wait = () => {
+        const held = window.runtime?.renderCommitCMI(true).cmi.core.lesson_status;
+        if (held === status || performance.now() - started > limit) resolve(held);
+        else setTimeout(wait, 50);
+    };
+    wait();
+});
+
 const checks = [
+    ['opened at the last sentence, the film flies on to the farewell: completed, then Slutt', async (engine) => {
+        const view = await openLesson(engine, platformUrl({frame: `${origin}/${lesson.launch}#setning-15`}));
+        const calls = async () => (await view.evaluate(platformState)).calls;
+        assert.deepEqual(await calls(), [...opening(), ...running], 'incomplete while the last sentence shows');
+        assert.equal(await view.evaluate(statusReached, 'completed', 40000), 'completed');
+        const completed = [...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing];
+        assert.deepEqual(await calls(), completed);
+        await view.evaluate(press, 'cmdAvslutt');
+        const {calls: all, held} = await view.evaluate(platformState);
+        expectCalls(all, [...completed, ...finishing]);
+        assert.deepEqual([held.status, held.finished], ['completed', true]);
+        await view.close();
+    }],
+
     ['a practice round with 12 of 15 right: raw 80, min 0, max 100, passed; then Slutt', async (engine) => {
         const view = await openLesson(engine, platformUrl());
         await view.evaluate(roundFinished, 12, 15);

@@ -51,14 +51,15 @@ const windowBox = (flight) => flight.page.evaluate((width) => {
     return {x: box.left, y: box.top, right: box.right, bottom: box.bottom, scale: box.width / width};
 }, client.width);
 
-test('where it fits, the whole window shows in proportion, without scrolling, Pause and Les opp under it', async (t) => {
+test('where it fits, the whole window shows in proportion, without scrolling, the page\'s buttons under it', async (t) => {
     for (const [width, height] of [[1920, 1080], [1280, 800], [1024, 768], [800, 560]]) {
         await t.test(`${width} x ${height}`, async () => {
             const flight = await FlightPage.open(browser, {width, height});
             await flight.runTo(cruising());
             const shown = await flight.page.evaluate(() => {
                 const root = document.documentElement;
-                const bar = ['cmdPause', 'cmdLesOpp'].map((id) => document.getElementById(id).getBoundingClientRect());
+                const bar = ['cmdPause', 'cmdLesOpp', 'cmdForrige', 'cmdNeste', 'cmdSetninger']
+                    .map((id) => document.getElementById(id).getBoundingClientRect());
                 return {scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
                         pauseTop: Math.min(...bar.map((r) => r.top)), pauseBottom: Math.max(...bar.map((r) => r.bottom)),
                         barLeft: Math.min(...bar.map((r) => r.left)), barRight: Math.max(...bar.map((r) => r.right))};
@@ -69,7 +70,7 @@ test('where it fits, the whole window shows in proportion, without scrolling, Pa
             assert.ok(box.x >= 0 && box.y >= 0 && box.right <= width && shown.pauseBottom <= height,
                       JSON.stringify({box, shown}));
             assert.ok(shown.pauseTop >= box.bottom - 0.01 && shown.barLeft >= box.x - 0.01 && shown.barRight <= box.right + 0.01,
-                      'Pause and Les opp stand under the window');
+                      'the page\'s buttons stand under the window');
             const [w, h] = [box.right - box.x, box.bottom - box.y];
             assert.ok(Math.abs(w / h - client.width / client.height) < 0.005, `proportions ${w} x ${h}`);
             // As large as the screen allows, or at most a sixth smaller for

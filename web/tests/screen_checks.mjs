@@ -80,7 +80,8 @@ export function measure(page) {
         window.scrollTo(root.scrollWidth, root.scrollHeight);
         const scrolled = {x: window.scrollX, y: window.scrollY, ...together()};
         window.scrollTo(0, 0);
-        const targets = Object.fromEntries(['cmdStart', 'cmdAvslutt', 'cmdPause', 'cmdLesOpp'].map((id) => {
+        const targets = Object.fromEntries(['cmdStart', 'cmdAvslutt', 'cmdPause', 'cmdLesOpp', 'cmdForrige', 'cmdNeste',
+                                            'cmdSetninger'].map((id) => {
             const r = rectOf(id);
             return [id, {width: r.right - r.left, height: r.bottom - r.top}];
         }));

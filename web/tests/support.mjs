@@ -125,7 +125,8 @@ export class FlightPage {
     // The default screen shows the whole window at its own size, with Pause
     // and Les opp under it; ratio is the device pixel ratio, touch a phone's
     // or tablet's touch screen.
-    static async open(browser, {width = 800, height = 560, ratio = 1, touch = false, before} = {}) {
+    // hash: an address within the page (#setning-8) to open it at.
+    static async open(browser, {width = 800, height = 560, ratio = 1, touch = false, before, hash = ''} = {}) {
         const page = await browser.newPage();
         await page.setViewport({width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch});
         const cdp = await page.createCDPSession();
@@ -136,7 +137,7 @@ export class FlightPage {
         // time may run ahead of that: it is let run in slices until the page
         // says it has started. The clock then stands still.
         await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
-        const loaded = page.goto(pageUrl, {waitUntil: 'load'});
+        const loaded = page.goto(pageUrl + hash, {waitUntil: 'load'});
         await flight.advance(10);
         await loaded;
         let up = false;

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Going from sentence to sentence: Forrige and Neste, the keys Left and
+// Right (and Page Up and Page Down where the page does not scroll, as a
+// presenter's remote sends them), the list of the sentences, each a link
+// to its address (#setning-8), and that address opening the page there.
+// The flight itself decides where each goes and what is then on show.
+'use strict';
+
+const sentences = (() => {
+    const links = []; // by sentence number, from 1
+    let words = {};
+    let toggle = null;
+    let list = null;
+    let ready = false;
+
+    // Each goes to its sentence and returns when the next tick is due, as
+    // the clock wants it (negative while the flight is held: it stays held).
+    const go = (jump) => {
+        if (!ready || clock.ended()) return;
+        clock.arm(jump(performance.now()));
+    };
+    const previous = () => go((now) => Module._sommerfugl_previous(now));
+    const next = () => go((now) => Module._sommerfugl_next(now));
+    const goTo = (number) => go((now) => Module._sommerfugl_go_to(now, number));
+
+    function numberIn(hash) {
+        const prefix = `#${words.sentenceAddress}`;
+        if (!hash.startsWith(prefix)) return 0;
+        const number = Number(hash.slice(prefix.length));
+        return Number.isInteger(number) && number >= 1 && number < links.length ? number : 0;
+    }
+
+    // Open, the list reaches no further than the screen's lower edge, where
+    // it may stand pinned, nor over the button that closes it (under the
+    // whole window), and scrolls within itself.
+    const listMargin = 8;
+    const leastListHeight = 120;
+    function showList(open) {
+        toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
+        list.hidden = !open;
+        if (open) {
+            list.style.maxHeight = '';
+            const top = list.getBoundingClientRect().top;
+            const toggleTop = toggle.getBoundingClientRect().top;
+            const room = (toggleTop > top ? toggleTop : window.innerHeight) - top - listMargin;
+            list.style.maxHeight = `${Math.max(leastListHeight, room)}px`;
+        }
+    }
+
+    // Forrige, Neste and Setninger share a row of their own where the chart
+    // stands apart, which wraps where a reader's spacing makes them wider
+    // than the row, and leaves the row of Start and Slutt as it is.
+    let row = null;
+    function adopt(control, element) {
+        if (!Object.hasOwn(actions, control.action)) return;
+        if (!row) {
+            row = document.createElement('div');
+            row.className = 'page-row';
+            element.before(row);
+        }
+        row.appendChild(element);
+        if (control.action !== 'sentences') return;
+        // The list hangs from the button that opens it, over what lies below.
+        toggle = element;
+        list = document.createElement('ol');
+        list.id = 'setningsliste';
+        list.className = 'sentence-list';
+        list.setAttribute('aria-label', words.sentencesCaption);
+        toggle.setAttribute('aria-controls', list.id);
+        for (const link of links.slice(1)) {
+            const item = document.createElement('li');
+            item.appendChild(link);
+            list.appendChild(item);
+        }
+        showList(false);
+        toggle.after(list);
+    }
+
+    function addSentence({number, text}) {
+        const link = document.createElement('a');
+        link.href = `#${words.sentenceAddress}${number}`;
+        link.lang = words.lessonLanguage;
+        link.textContent = text;
+        // The address stays the link's, to be copied; going there needs no
+        // change of address, so the same link works twice.
+        link.addEventListener('click', (event) => {
+            event.preventDefault();
+            try {
+                history.replaceState(null, '', link.href);
+            } catch {
+                // a page in a frame of another origin may not change its address: it goes there all the same
+            }
+            goTo(number);
+        });
+        links[number] = link;
+    }
+
+    // The sentence on show carries the mark; between two sentences, none does.
+    function mark(shown) {
+        const number = shown ? Module._sommerfugl_sentence() : 0;
+        links.forEach((link, i) => {
+            if (i === number) link.setAttribute('aria-current', 'true');
+            else link.removeAttribute('aria-current');
+        });
+    }
+
+    // Left and Right anywhere on the page but in a field that takes text;
+    // Page Up and Page Down only where the page does not scroll, so that
+    // elsewhere they still scroll it to the chart.
+    function onKey(event) {
+        if (!ready || event.repeat || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || event.defaultPrevented) return;
+        const target = event.target;
+        if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
+            return;
+        const paging = event.key === 'PageUp' || event.key === 'PageDown';
+        if (paging && (arrangement.layout()?.scroll || (target instanceof Element && target.closest('.sentence-list'))))
+            return;
+        const act = {ArrowLeft: previous, PageUp: previous, ArrowRight: next, PageDown: next}[event.key];
+        if (!act) return;
+        event.preventDefault();
+        act();
+    }
+
+    const onHash = () => {
+        const number = numberIn(location.hash);
+        if (number) goTo(number);
+    };
+
+    // Once the flight runs: to the sentence the address names, if it names one.
+    function start() {
+        ready = true;
+        document.addEventListener('keydown', onKey);
+        window.addEventListener('hashchange', onHash);
+        onHash();
+    }
+
+    function stop() {
+        ready = false;
+        document.removeEventListener('keydown', onKey);
+        window.removeEventListener('hashchange', onHash);
+    }
+
+    const actions = {previous, next, sentences: () => showList(list.hidden)};
+
+    return {
+        setWords: (given) => {
+            words = given;
+        },
+        addSentence, adopt, mark, start, stop, actions,
+    };
+})();
