@@ -102,11 +102,12 @@ const language = (() => {
     }
 
     // The visible choice, "Bokmål | Nynorsk": each standard by its own name,
-    // a button pressed for the one shown.
+    // as a pair of radio buttons (one of two, checked for the one shown),
+    // which a screen reader tells apart from the window's own buttons.
     function makeChoice() {
         const group = document.createElement('div');
         group.id = 'maalform';
-        group.setAttribute('role', 'group');
+        group.setAttribute('role', 'radiogroup');
         bind(group, 'aria-label', () => t('Målform'));
         for (const code of codes) {
             const button = document.createElement('button');
@@ -114,7 +115,8 @@ const language = (() => {
             button.lang = (catalogues[code]['nb-NO'] || 'nb-NO').split('-')[0];
             button.textContent = (catalogues[code] && catalogues[code]['Bokmål']) || code;
             button.dataset.lang = code;
-            bind(button, 'aria-pressed', () => String(current === code));
+            button.setAttribute('role', 'radio');
+            bind(button, 'aria-checked', () => String(current === code));
             button.addEventListener('click', () => set(code, {fromChoice: true}));
             group.appendChild(button);
         }

@@ -28,7 +28,7 @@ const shown = () => ({
     start: document.getElementById('cmdStart').title,
     accusative: document.getElementById('lblAkkusativ').textContent,
     butterfly: document.getElementById('imgFly').getAttribute('aria-label'),
-    pressed: [...document.querySelectorAll('#maalform button')].map((b) => `${b.textContent}:${b.getAttribute('aria-pressed')}`),
+    pressed: [...document.querySelectorAll('#maalform button')].map((b) => `${b.textContent}:${b.getAttribute('aria-checked')}`),
     address: new URLSearchParams(location.search).get('lang'),
     languages: [...navigator.languages],
 });
