@@ -69,7 +69,7 @@ const language = (() => {
 
     // The page's own words, in the shell: its language, title, description and heading.
     function showShell() {
-        document.documentElement.lang = tag().split('-')[0];
+        document.documentElement.lang = tag();
         const caption = document.getElementById('caption');
         if (caption) {
             caption.dataset.source = caption.dataset.source || caption.textContent;

@@ -10,12 +10,12 @@ import {launchEngine, selectedEngines} from './engines.mjs';
 import {pageUrl, started} from './support.mjs';
 
 const nynorsk = {
-    lang: 'nn', title: 'Vekselspreposisjonane', start: 'Startar flyturen på nytt frå byrjinga.',
+    lang: 'nn-NO', title: 'Vekselspreposisjonane', start: 'Startar flyturen på nytt frå byrjinga.',
     accusative: 'Til staden ---> AKKUSATIV', butterfly: 'Sommarfugl', held: 'Pause', goingOn: 'Held fram',
     resume: 'Hald fram',
 };
 const bokmaal = {
-    lang: 'nb', title: 'Vekselspreposisjonene', start: 'Starter flyturen på nytt fra begynnelsen.',
+    lang: 'nb-NO', title: 'Vekselspreposisjonene', start: 'Starter flyturen på nytt fra begynnelsen.',
     accusative: 'Til stedet ---> AKKUSATIV', butterfly: 'Sommerfugl', held: 'Pause', goingOn: 'Fortsetter',
     resume: 'Fortsett',
 };
@@ -54,7 +54,7 @@ function expectShown(got, want, how) {
     for (const key of ['title', 'start', 'accusative', 'butterfly'])
         assert.equal(got[key], want[key], `${how}: ${key}`);
     assert.equal(got.heading, want.title, `${how}: the heading`);
-    const pressed = want.lang === 'nn' ? ['Bokmål:false', 'Nynorsk:true'] : ['Bokmål:true', 'Nynorsk:false'];
+    const pressed = want.lang === 'nn-NO' ? ['Bokmål:false', 'Nynorsk:true'] : ['Bokmål:true', 'Nynorsk:false'];
     assert.deepEqual(got.pressed, pressed, `${how}: the choice`);
 }
 
