@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test check-format build-release run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
+.PHONY: pot all setup configure build test check-format build-release run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
 
 all: SETUP ?= 0
 all: build-run
@@ -143,3 +143,12 @@ package: setup-package
 
 clean:
 	@rm -rf $(BUILD_DIR) $(RUN_DIR) $(RELEASE_DIR) $(SANITIZE_DIR) $(WEB_DIR) $(PACKAGE_DIR)
+
+# The template of the translations, po/sommerfugl.pot, written afresh from the
+# sources; then each catalogue takes in what is new (msgmerge), for its
+# translator to fill in.
+pot:
+	@sh tools/update_pot.sh . po/sommerfugl.pot
+	@for language in $$(sed 's/#.*//' po/LINGUAS); do \
+		msgmerge --quiet --update --backup=none po/$$language.po po/sommerfugl.pot; done
+	@echo "po/sommerfugl.pot is current; new messages wait untranslated in po/*.po"

@@ -62,6 +62,10 @@ enum class Kind : unsigned char {
 constexpr bool isButton(Kind kind) { return kind == Kind::StartButton || kind == Kind::EndButton; }
 constexpr bool isLabel(Kind kind) { return !isButton(kind) && kind != Kind::Butterfly; }
 
+// Marks a caption in the learners' language (Bokmål, the source of every
+// translation) for the template of the translations; German captions stay unmarked.
+consteval std::string_view norwegian(std::string_view bokmaal) { return bokmaal; }
+
 struct Control {
     std::string_view name;
     Kind kind;
@@ -94,8 +98,8 @@ inline constexpr std::nullopt_t none = std::nullopt;
 // headings, the nouns under their genders, and the butterfly.
 // clang-format off
 inline constexpr std::array<Control, 41> controls{{
-    {"cmdStart", StartButton, "Start", 9000, 0, 1440, 495, Medium, None, Centre, Neutral, none},
-    {"cmdAvslutt", EndButton, "Slutt", 10440, 0, 1440, 495, Medium, None, Centre, Neutral, none},
+    {"cmdStart", StartButton, norwegian("Start"), 9000, 0, 1440, 495, Medium, None, Centre, Neutral, none},
+    {"cmdAvslutt", EndButton, norwegian("Slutt"), 10440, 0, 1440, 495, Medium, None, Centre, Neutral, none},
     {"lblMelding", Message, "", 9000, 500, 2880, 1070, Large, Box, Left, Neutral, lblMelding},
     {"lblAn", Preposition, "AN", 9000, 1560, 960, 400, Small, None, Left, Neutral, lblAn},
     {"lblAuf", Preposition, "AUF", 9960, 1560, 960, 400, Small, None, Left, Neutral, lblAuf},
@@ -106,8 +110,8 @@ inline constexpr std::array<Control, 41> controls{{
     {"lblUnter", Preposition, "UNTER", 9000, 2360, 960, 400, Small, None, Left, Neutral, lblUnter},
     {"lblVor", Preposition, "VOR", 9960, 2360, 960, 400, Small, None, Left, Neutral, lblVor},
     {"lblZwischen", Preposition, "ZWISCHEN", 10920, 2360, 960, 400, Small, None, Left, Neutral, lblZwischen},
-    {"lblAkkusativ", CaseHeading, "Til stedet ---> AKKUSATIV", 9000, 2760, 2895, 400, Medium, None, Left, Akkusativ, none, NotGendered, Akk},
-    {"lblDativ", CaseHeading, "På stedet ---> DATIV", 9000, 3160, 2895, 400, Medium, None, Left, Dativ, none, NotGendered, Dat},
+    {"lblAkkusativ", CaseHeading, norwegian("Til stedet ---> AKKUSATIV"), 9000, 2760, 2895, 400, Medium, None, Left, Akkusativ, none, NotGendered, Akk},
+    {"lblDativ", CaseHeading, norwegian("På stedet ---> DATIV"), 9000, 3160, 2895, 400, Medium, None, Left, Dativ, none, NotGendered, Dat},
     {"lblMN", Article, "der", 9000, 3600, 720, 400, Small, Box, Left, Nominativ, none, M, Nom},
     {"lblFN", Article, "die", 9720, 3600, 720, 400, Small, Box, Left, Nominativ, none, F, Nom},
     {"lblNN", Article, "das", 10440, 3600, 720, 400, Small, Box, Left, Nominativ, none, N, Nom},

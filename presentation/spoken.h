@@ -6,6 +6,7 @@
 
 #include "colours.h"
 #include "controls.h"
+#include "translation.h"
 #include "words.h"
 
 #include <string>
@@ -24,14 +25,15 @@ constexpr std::string_view caseWord(Colour colour)
 }
 
 // What an article is called aloud, "der, maskulin, Nominativ" for the
-// masculine nominative; empty for a control that is not an article.
-inline std::string articleName(const layout::Control& control)
+// masculine nominative (the German article, the gender and case in the
+// learner's standard); empty for a control that is not an article.
+inline std::string articleName(const layout::Control& control, words::Language language = words::bokmaal)
 {
     if (control.kind != layout::Kind::Article)
         return {};
     std::string name(control.caption);
-    name.append(", ").append(words::genderWord(control.gender));
-    name.append(", ").append(words::caseWord(control.grammaticalCase));
+    name.append(", ").append(words::translated(words::genderWord(control.gender), language));
+    name.append(", ").append(words::translated(words::caseWord(control.grammaticalCase), language));
     return name;
 }
 

@@ -6,6 +6,8 @@
 // the full form follows it, so that a listener hears the lesson's point too.
 #pragma once
 
+#include "words.h"
+
 #include <array>
 #include <string_view>
 
@@ -14,7 +16,7 @@ namespace sommerfugl::spoken {
 // The language of the lesson's sentences, and of everything else the program
 // says, the learners' own, as BCP 47 tags for a voice or a screen reader.
 inline constexpr std::string_view lessonLanguage = "de-DE";
-inline constexpr std::string_view learnersLanguage = "nb-NO";
+inline constexpr std::string_view learnersLanguage = words::languageTag; // in Bokmål; translated() gives the rest
 
 struct SpokenSentence {
     std::string_view shown;  // as the message box shows it, brackets and all

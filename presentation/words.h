@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls.h"
+#include "translation.h"
 
 #include <array>
 #include <cstddef>
@@ -13,6 +14,14 @@
 #include <string_view>
 
 namespace sommerfugl::words {
+
+// TRANSLATORS: this standard's own name, as its writers call it, shown in
+// the page's choice between the standards (Bokmål | Nynorsk).
+inline constexpr std::string_view languageName = "Bokmål";
+// TRANSLATORS: this standard's language tag (BCP 47), for a voice and a screen reader.
+inline constexpr std::string_view languageTag = "nb-NO";
+// The page's choice between the standards, named for a screen reader.
+inline constexpr std::string_view languageChoice = "Målform";
 
 // The window's caption: the lesson's subject.
 inline constexpr std::string_view caption = "Vekselspreposisjonene";
@@ -153,12 +162,13 @@ constexpr std::string_view feedback(bool right, layout::Case correct)
 
 // At the farewell: the score, then the sentences missed. The numbers stand
 // in the line by name, so that a translation may put them in its own order.
+// TRANSLATORS: keep {right} and {total} as they stand; they become the numbers.
 inline constexpr std::string_view scorePattern = "Du fikk {right} av {total} riktig.";
 inline constexpr std::string_view missedHeading = "Se på disse setningene igjen:";
 
-inline std::string scoreLine(int right, int total)
+inline std::string scoreLine(int right, int total, Language language = bokmaal)
 {
-    std::string line(scorePattern);
+    std::string line(translated(scorePattern, language));
     const auto fill = [&line](std::string_view name, int value) {
         const std::size_t at = line.find(name);
         if (at != std::string::npos)

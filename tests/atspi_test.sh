@@ -3,7 +3,7 @@
 # Runs atspi_test.py against the program on a virtual display of its own, in
 # a session bus of its own with the desktop's accessibility bus, as a screen
 # reader would meet it. Skips (status 77) only where the stack is missing.
-# Usage: atspi_test.sh path/to/sommerfugl
+# Usage: atspi_test.sh [SCRIPT] path/to/sommerfugl (SCRIPT: atspi_test.py unless named)
 missing=""
 for command in xvfb-run dbus-run-session xdotool; do
     command -v "$command" >/dev/null 2>&1 || missing="$missing $command"
@@ -17,5 +17,10 @@ if [ -n "$missing" ]; then
     echo "SKIPPED: the accessibility stack is missing:$missing (tools/setup.sh installs it)"
     exit 77
 fi
+script=atspi_test.py
+if [ $# -eq 2 ]; then
+    script=$1
+    shift
+fi
 exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    dbus-run-session -- /usr/bin/python3 -B "$(dirname "$0")/atspi_test.py" "$@"
+    dbus-run-session -- /usr/bin/python3 -B "$(dirname "$0")/$script" "$@"

@@ -16,6 +16,8 @@ build=(
     speech-dispatcher-espeak-ng             # that service with its German voice
     libxcb1-dev                             # noticing that another program destroyed the window
     fonts-liberation                        # the chart's bold sans-serif
+    gettext python3-polib                   # the catalogues of po/, made into the words' tables
+    appstream                               # merging them into the AppStream description (its ITS rules)
 )
 web=(
     emscripten nodejs                       # the browser edition (make web) and its trace tool
@@ -32,6 +34,7 @@ tests=(
     libx11-dev libxtst-dev                  # the test that drives the real window on a virtual display
     xvfb                                    # a virtual display for the end-to-end tests
     desktop-file-utils appstream            # validating the menu entry and the description
+    i18nspector                             # checking the catalogues of po/
     clang-format git                        # the check of the code's format
     at-spi2-core dbus-daemon                # the desktop's accessibility bus, for the screen-reader test
     python3-pyatspi gir1.2-atspi-2.0 python3-gi  # that test's client of the bus

@@ -19,6 +19,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace sommerfugl {
@@ -32,6 +33,16 @@ QRect toQRect(const layout::PixelRect& r) { return QRect(r.left, r.top, r.width(
 QRect placeOf(const layout::Control& control) { return toQRect(layout::pixelRect(control)); }
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The standard the desktop asks for, as gettext reads the environment.
+words::Language environmentLanguage()
+{
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string_view(value != nullptr ? value : "");
+    };
+    return words::localeLanguage(variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+}
 
 // A plain top-level widget would be a "filler" to assistive technology; this
 // one is the program's window, a frame named by its title. Matched on the
@@ -61,13 +72,15 @@ QFont chartFont(layout::FontSize size)
     return font;
 }
 
-FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
+FormWindow::FormWindow(QWidget* parent) : FormWindow(environmentLanguage(), parent) { }
+
+FormWindow::FormWindow(words::Language language, QWidget* parent) : QWidget(parent), language_(language)
 {
     // Installed before the window's own classes are made; the toolkit keeps each factory once.
     QAccessible::installFactory(windowAccessible);
     QAccessible::installFactory(notificationAccessible);
     setObjectName(QStringLiteral("frmSommerfugl"));
-    setWindowTitle(fromUtf8(words::caption));
+    setWindowTitle(text(words::caption));
     setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
     paintBackground(this, clrWhite);
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel it is asked for
@@ -84,13 +97,13 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
         switch (control.kind) {
         case layout::Kind::StartButton:
             start = addButton(control);
-            start->setAccessibleDescription(fromUtf8(words::startDescription));
+            start->setAccessibleDescription(text(words::startDescription));
             // The flight begins again, and so does what is read aloud.
             connect(start, &QPushButton::clicked, this, [this] { readAloud_->stop(); });
             connect(start, &QPushButton::clicked, this, &FormWindow::startClicked);
             break;
         case layout::Kind::EndButton:
-            addButton(control)->setAccessibleDescription(fromUtf8(words::endDescription));
+            addButton(control)->setAccessibleDescription(text(words::endDescription));
             connect(buttons_.back(), &QPushButton::clicked, this, &FormWindow::sluttClicked);
             break;
         case layout::Kind::Message:
@@ -108,7 +121,7 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     // it stays in front so that its frame is whole.
     message->raise();
 
-    imgFly_->setAccessibleName(fromUtf8(words::butterfly));
+    imgFly_->setAccessibleName(text(words::butterfly));
     imgFly_->setAttribute(Qt::WA_OpaquePaintEvent); // its white covers the room behind it
     imgFly_->hide();                                // no picture until the first tick
     placeButterfly();
@@ -125,14 +138,16 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     start->setFocus();
 }
 
+QString FormWindow::text(std::string_view source) const { return fromUtf8(words::translated(source, language_)); }
+
 QPushButton* FormWindow::addButton(const layout::Control& control)
 {
-    auto* button = new QPushButton(fromUtf8(control.caption), this);
+    auto* button = new QPushButton(text(control.caption), this);
     button->setObjectName(fromUtf8(control.name));
     button->setFont(chartFont(control.font));
     button->setGeometry(placeOf(control));
     button->installEventFilter(this);
-    button->setAccessibleName(fromUtf8(control.caption));
+    button->setAccessibleName(text(control.caption));
     buttons_.push_back(button);
     return button;
 }
@@ -141,10 +156,11 @@ QLabel* FormWindow::addLabel(const layout::Control& control)
 {
     QLabel* label = nullptr;
     if (control.kind == layout::Kind::Message)
-        label = lblMelding_ = new NotificationLabel(fromUtf8(words::messageAtRest), this);
+        label = lblMelding_ = new NotificationLabel(text(words::messageAtRest), text(words::languageTag), this);
     else
         label = new QLabel(this);
-    label->setText(fromUtf8(control.caption));
+    // The chart's German stays German; its Norwegian headings follow the standard.
+    label->setText(control.kind == layout::Kind::CaseHeading ? text(control.caption) : fromUtf8(control.caption));
     label->setObjectName(fromUtf8(control.name));
     label->setFont(chartFont(control.font));
     label->setGeometry(placeOf(control));
@@ -157,7 +173,7 @@ QLabel* FormWindow::addLabel(const layout::Control& control)
     label->setTextFormat(Qt::PlainText);
     // A label is named by its caption, but an article says which case and gender it is.
     if (control.kind == layout::Kind::Article)
-        label->setAccessibleName(fromUtf8(spoken::articleName(control)));
+        label->setAccessibleName(fromUtf8(spoken::articleName(control, language_)));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -320,12 +336,12 @@ void FormWindow::toggleReadAloud()
 void FormWindow::announceNews(std::string_view news)
 {
     if (news_ == nullptr) {
-        news_ = new NotificationLabel(fromUtf8(news), this);
+        news_ = new NotificationLabel(text(news), text(words::languageTag), this);
         news_->setObjectName(QStringLiteral("lblVarsel"));
         news_->setGeometry(QRect()); // heard, never seen
         news_->hide();
     }
-    news_->say(fromUtf8(news));
+    news_->say(text(news));
 }
 
 void FormWindow::setWindowTop(int twips)
@@ -406,7 +422,7 @@ void FormWindow::setBackColour(Label label, Colour colour)
     QLabel* target = lessonLabels_[labelIndex(label)];
     paintBackground(target, colour);
     // What a screen reader says of a lit label, since colour alone reaches none.
-    const QString description = fromUtf8(spoken::caseWord(colour));
+    const QString description = text(spoken::caseWord(colour));
     if (target->accessibleDescription() != description)
         target->setAccessibleDescription(description); // reported by the toolkit
     if (label == Label::lblMelding)

@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "form_surface.h"
 #include "tick_schedule.h"
+#include "translation.h"
 #include "window_on_show.h"
 #endif
 
@@ -36,7 +37,11 @@ class FormWindow final : public QWidget, public FormSurface {
     Q_OBJECT
 
 public:
+    // In the standard the environment asks for (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), or the one given.
     explicit FormWindow(QWidget* parent = nullptr);
+    explicit FormWindow(words::Language language, QWidget* parent = nullptr);
+
+    words::Language language() const { return language_; }
 
     void setWindowTop(int twips) override;
     void setImageLeft(float twips) override;
@@ -87,7 +92,10 @@ private:
     void togglePause();
     void toggleReadAloud();
     void announceNews(std::string_view news);
+    // A word of the sources in the window's standard.
+    QString text(std::string_view source) const;
 
+    words::Language language_;
     QImage scene_;
     std::array<QImage, 4> frames_;
     // The pictures magnified to the screen's device pixels by whole-pixel

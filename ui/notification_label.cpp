@@ -61,8 +61,8 @@ private:
 
 } // namespace
 
-NotificationLabel::NotificationLabel(QString restingName, QWidget* parent)
-    : QLabel(parent), restingName_(std::move(restingName))
+NotificationLabel::NotificationLabel(QString restingName, QString learnersLanguage, QWidget* parent)
+    : QLabel(parent), restingName_(std::move(restingName)), learnersLanguage_(std::move(learnersLanguage))
 {
 }
 
@@ -76,8 +76,9 @@ void NotificationLabel::setTexts(const QString& shown, const QString& spoken)
 
 QString NotificationLabel::spokenLanguage() const
 {
-    const std::string_view tag = german_ ? spoken::lessonLanguage : spoken::learnersLanguage;
-    return QString::fromLatin1(tag.data(), static_cast<qsizetype>(tag.size()));
+    if (!german_)
+        return learnersLanguage_;
+    return QString::fromLatin1(spoken::lessonLanguage.data(), static_cast<qsizetype>(spoken::lessonLanguage.size()));
 }
 
 void NotificationLabel::announce()

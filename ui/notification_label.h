@@ -17,8 +17,9 @@ class NotificationLabel final : public QLabel {
     Q_OBJECT
 
 public:
-    // restingName: what the label is called while its text is empty.
-    NotificationLabel(QString restingName, QWidget* parent);
+    // restingName: what the label is called while its text is empty;
+    // learnersLanguage: the tag of the learner's standard ("nb-NO", "nn-NO").
+    NotificationLabel(QString restingName, QString learnersLanguage, QWidget* parent);
 
     // The name assistive technology reads: what is said for the text, or
     // the resting name while there is none.
@@ -41,6 +42,7 @@ public:
 
 private:
     QString restingName_;
+    QString learnersLanguage_;
     QString spoken_;
     bool german_ = false;
 };

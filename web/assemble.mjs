@@ -60,8 +60,12 @@ const policy = [
 ].join('; ');
 
 const icon = `data:image/png;base64,${readFileSync(iconPath).toString('base64')}`;
-const parts = {'@CSP@': policy, '@ICON@': icon, '@STYLE@': style, '@SCRIPT@': script, '@WASM@': wasm};
 const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
+// The catalogues, a data block that no browser runs; "<" written as an
+// escape, so that nothing in a translation can end the block.
+const catalogues = JSON.stringify(JSON.parse(words.catalogues)).replace(/</g, '\\u003c');
+const parts = {'@CSP@': policy, '@ICON@': icon, '@STYLE@': style, '@SCRIPT@': script, '@WASM@': wasm,
+    '@CATALOGUES@': catalogues};
 const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
 const shell = read(shellPath).replace(/@WORD:(\w+)@/g, (marker, name) => {
     if (!(name in words)) {
@@ -76,4 +80,4 @@ for (const key of Object.keys(parts)) {
         process.exit(1);
     }
 }
-writeFileSync(outputPath, shell.replace(/@CSP@|@ICON@|@STYLE@|@SCRIPT@|@WASM@/g, (key) => parts[key]));
+writeFileSync(outputPath, shell.replace(/@CSP@|@ICON@|@STYLE@|@SCRIPT@|@WASM@|@CATALOGUES@/g, (key) => parts[key]));

@@ -16,7 +16,7 @@ const page = (() => {
     let pauseCaption = '';
 
     function showHeld(now) {
-        pauseButton.textContent = now ? parts.words().resumeCaption : pauseCaption;
+        language.bind(pauseButton, 'text', () => language.t(now ? parts.words().resumeCaption : pauseCaption));
     }
 
     function start() {
@@ -92,8 +92,10 @@ const page = (() => {
         }
         await nextTask();
         const due = Module._sommerfugl_load(performance.now());
+        // The choice of standard follows the window, after its buttons in the tab order.
+        form.after(language.makeChoice());
         pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
-        pauseCaption = pauseButton.textContent;
+        pauseCaption = pauseButton.dataset.caption;
         const geometry = parts.finish(client);
         await nextTask();
         document.addEventListener('keydown', onKey);

@@ -41,7 +41,7 @@ const readAloud = (() => {
     function setOn(value) {
         on = value;
         toggle.setAttribute('aria-pressed', String(on));
-        toggle.title = on ? words.readAloudOn : words.readAloudOff;
+        language.bind(toggle, 'title', () => language.t(on ? words.readAloudOn : words.readAloudOff));
         cancel();
         if (on) say(current); // the sentence on show is heard at once, not only the next
     }
@@ -55,7 +55,7 @@ const readAloud = (() => {
         const about = document.createElement('span');
         about.id = `${toggle.id}Om`;
         about.hidden = true;
-        about.textContent = synthesis ? description : words.readAloudUnavailable;
+        language.bind(about, 'text', () => language.t(synthesis ? description : words.readAloudUnavailable));
         toggle.setAttribute('aria-describedby', about.id);
         if (synthesis) {
             toggle.addEventListener('click', () => setOn(!on));
@@ -63,7 +63,7 @@ const readAloud = (() => {
         } else {
             // Still found and focused, so that it can say why it does nothing.
             toggle.setAttribute('aria-disabled', 'true');
-            toggle.title = words.readAloudUnavailable;
+            language.bind(toggle, 'title', () => language.t(words.readAloudUnavailable));
         }
         return about;
     }

@@ -71,7 +71,7 @@ const windowParts = (() => {
             block.header.appendChild(corner);
             element.appendChild(block.header);
         }
-        if (spokenName) element.setAttribute('aria-label', spokenName);
+        if (spokenName) language.bind(element, 'aria-label', () => language.t(spokenName));
         if (scene) {
             element.dataset.scene = '';
             form.appendChild(element);
@@ -86,17 +86,19 @@ const windowParts = (() => {
 
     // The row of the article table for a case, made when its first article comes.
     function articleRow(block, caseWord, genderWord) {
-        if (![...block.header.children].some((cell) => cell.textContent === genderWord)) {
+        if (![...block.header.children].some((cell) => cell.dataset.gender === genderWord)) {
             const heading = document.createElement('div');
             heading.setAttribute('role', 'columnheader');
-            heading.textContent = genderWord;
+            heading.dataset.gender = genderWord;
+            language.bind(heading, 'text', () => language.t(genderWord));
             block.header.appendChild(heading);
         }
         if (!block.rows.has(caseWord)) {
             const row = document.createElement('div');
             row.setAttribute('role', 'row');
             row.className = 'row';
-            const heading = visuallyHidden('div', caseWord);
+            const heading = visuallyHidden('div');
+            language.bind(heading, 'text', () => language.t(caseWord));
             heading.setAttribute('role', 'rowheader');
             row.appendChild(heading);
             block.rows.set(caseWord, row);
@@ -111,16 +113,17 @@ const windowParts = (() => {
         if (caseName) element.dataset.case = caseName.toLowerCase();
         else delete element.dataset.case;
         const spoken = element.querySelector(':scope > .case');
-        if (spoken) spoken.textContent = caseName ? `, ${caseName}` : '';
+        if (spoken) language.bind(spoken, 'text', () => (caseName ? `, ${language.t(caseName)}` : ''));
     }
 
     function makeButton(control) {
         const element = document.createElement('button');
         element.type = 'button';
-        element.textContent = control.caption;
-        element.title = control.description;
+        element.dataset.caption = control.caption; // as the program words it, in Bokmål
+        language.bind(element, 'text', () => language.t(control.caption));
+        language.bind(element, 'title', () => language.t(control.description));
         // A name beyond the caption begins with the caption, so that a spoken command finds it.
-        if (control.spokenName) element.setAttribute('aria-label', control.spokenName);
+        if (control.spokenName) language.bind(element, 'aria-label', () => language.t(control.spokenName));
         if (control.key) {
             element.setAttribute('aria-keyshortcuts', control.key);
             keyed.set(control.key.toUpperCase(), element);
@@ -142,17 +145,17 @@ const windowParts = (() => {
     const silence = '\u00a0';
 
     // The box itself is a group, named by what it is while it is empty.
-    function makeMessage(element, language) {
+    function makeMessage(element, lessonLanguage) {
         element.textContent = '';
         element.setAttribute('role', 'group');
-        element.setAttribute('aria-label', words.messageAtRest);
+        language.bind(element, 'aria-label', () => language.t(words.messageAtRest));
         shownMessage = document.createElement('span');
-        shownMessage.lang = language;
+        shownMessage.lang = lessonLanguage;
         shownMessage.setAttribute('aria-hidden', 'true'); // the notation on screen is not the spoken form
         messageRegion = visuallyHidden('div', silence);
         messageRegion.setAttribute('role', 'status');
         messageRegion.setAttribute('aria-atomic', 'true');
-        messageRegion.lang = language;
+        messageRegion.lang = lessonLanguage;
         element.append(shownMessage, messageRegion);
         message = element;
     }
@@ -160,23 +163,25 @@ const windowParts = (() => {
     function makeLabel(control, block) {
         const element = document.createElement('div');
         element.className = 'label';
-        element.textContent = control.caption;
+        // The chart's German stays German; its headings are in the learner's standard.
+        if (control.german || control.message) element.textContent = control.caption;
+        else language.bind(element, 'text', () => language.t(control.caption));
         element.style.backgroundColor = rgb(control.fill);
-        const language = control.german ? words.lessonLanguage : '';
+        const lessonLanguage = control.german ? words.lessonLanguage : '';
         let parent = block.element;
         if (control.message) {
-            makeMessage(element, language);
+            makeMessage(element, lessonLanguage);
         } else {
             if (control.role) element.setAttribute('role', control.role);
             if (control.caseWord) parent = articleRow(block, control.caseWord, control.genderWord);
             if (control.lesson !== undefined) {
                 const spoken = visuallyHidden('span');
                 spoken.classList.add('case');
-                spoken.lang = document.documentElement.lang;
+                language.bind(spoken, 'lang', () => document.documentElement.lang);
                 element.appendChild(spoken);
             }
             markCase(element, control.litCase);
-            if (language) element.lang = language;
+            if (lessonLanguage) element.lang = lessonLanguage;
         }
         if (control.boxed) element.classList.add('box');
         if (control.lesson !== undefined) lessonLabels[control.lesson] = element;
@@ -196,7 +201,7 @@ const windowParts = (() => {
             element.width = 0;
             element.height = 0;
             element.setAttribute('role', 'img');
-            element.setAttribute('aria-label', words.butterfly);
+            language.bind(element, 'aria-label', () => language.t(words.butterfly));
             element.hidden = true;
             butterfly = element;
             setVars(element, {left: control.left, top: control.top});
@@ -221,6 +226,7 @@ const windowParts = (() => {
             announcer = visuallyHidden('div');
             announcer.id = 'kunngjoring';
             announcer.setAttribute('aria-live', 'polite');
+            language.bind(announcer, 'lang', () => language.tag());
             form.appendChild(announcer);
         }
         return element;
@@ -341,7 +347,7 @@ const windowParts = (() => {
             if (which === 0) {
                 canvas.id = 'room';
                 canvas.setAttribute('role', 'img');
-                canvas.setAttribute('aria-label', words.room);
+                language.bind(canvas, 'aria-label', () => language.t(words.room));
                 room.element.prepend(canvas);
             } else {
                 canvas.id = `imgFly${which}`;
@@ -456,7 +462,7 @@ const windowParts = (() => {
     function setMessage({text, caseName, spoken}) {
         shownMessage.textContent = text;
         const said = spoken || text;
-        const heard = !said ? silence : caseName ? `${said} (${caseName})` : said;
+        const heard = !said ? silence : caseName ? `${said} (${language.t(caseName)})` : said;
         clearTimeout(again);
         const repeated = said && messageRegion.textContent === heard;
         if (repeated) {
@@ -468,15 +474,20 @@ const windowParts = (() => {
             messageRegion.textContent = heard;
         }
         // Empty, the box is named by what it is; with a sentence, the live region says it all.
-        if (text) message.removeAttribute('aria-label');
-        else message.setAttribute('aria-label', words.messageAtRest);
+        if (text) {
+            language.unbind(message, 'aria-label');
+            message.removeAttribute('aria-label');
+        } else {
+            language.bind(message, 'aria-label', () => language.t(words.messageAtRest));
+        }
         markCase(message, text ? caseName : '');
         readAloud.sentence(said, repeated);
         if (text === words.farewell) document.dispatchEvent(new Event('sommerfugl:farewell'));
     }
 
+    // News in the learner's standard, given as the program words it (in Bokmål).
     function announce(text) {
-        announcer.textContent = text;
+        announcer.textContent = language.t(text);
     }
 
     // The program ends: one line is left where the window was.
@@ -487,7 +498,7 @@ const windowParts = (() => {
         // An alert: a screen reader says it as it appears, where the focus
         // moving to it alone says nothing.
         line.setAttribute('role', 'alert');
-        line.textContent = words.programEnded;
+        language.bind(line, 'text', () => language.t(words.programEnded));
         form.replaceChildren(form.querySelector('h1'), line);
         form.removeAttribute('style');
         line.focus();

@@ -94,15 +94,20 @@ async function notStarted(view) {
     }
 }
 
-export async function launchEngine(name) {
+// languages: the browser's preferred languages (navigator.languages), where
+// its driver can set them (Chromium's and Firefox's).
+export async function launchEngine(name, {languages = null} = {}) {
     switch (name) {
     case 'chromium': return PuppeteerEngine.launch(name, {
         executablePath: requireFile(paths.chromium),
         headless: true,
-        args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--disable-gpu'],
+        args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
+            ...(languages ? [`--lang=${languages[0]}`, `--accept-lang=${languages.join(',')}`] : [])],
+        ...(languages ? {env: {...process.env, LANGUAGE: languages[0].replace('-', '_')}} : {}),
     });
     case 'firefox': return PuppeteerEngine.launch(name, {
         browser: 'firefox', executablePath: requireFile(firefoxPath), headless: true,
+        ...(languages ? {extraPrefsFirefox: {'intl.accept_languages': languages.join(',')}} : {}),
     });
     case 'webkit': return WebKitEngine.launch();
     default: throw new Error(`unknown engine ${name}`);
