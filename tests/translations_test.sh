@@ -39,7 +39,12 @@ for language in $languages; do
         msgmerge --quiet --no-wrap "$po" "$work/sommerfugl.pot" | msgattrib --only-fuzzy --no-wrap \
             | sed -n 's/^msgid "\(..*\)"$/    \1 (fuzzy)/p'
     fi
-    said=$(i18nspector "$po")
+    # The project has no domain of its own: its address is a placeholder in
+    # the reserved domain .invalid (as the Debian package's maintainer is),
+    # which i18nspector rightly calls invalid. Those two reports of that one
+    # address are expected; anything else it says fails.
+    said=$(i18nspector "$po" | grep -v -F -e "invalid-report-msgid-bugs-to 'sommerfugl@sommerfugl.invalid'" \
+        -e "invalid-last-translator 'The Sommerfugl translators <sommerfugl@sommerfugl.invalid>'")
     [ -z "$said" ] || fail "i18nspector on po/$language.po: $said"
 done
 

@@ -12,18 +12,22 @@ out=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# words.h holds words only, apart from the names of the score line's numbers.
+# words.h holds words only, apart from the names of the score line's numbers
+# and the address of a sentence (#setning-8), which is the same in every language.
 cat > "$work/not-words.pot" <<'POT'
 msgid "{right}"
 msgstr ""
 
 msgid "{total}"
 msgstr ""
+
+msgid "setning-"
+msgstr ""
 POT
 
 extract() {
     xgettext --package-name=sommerfugl --package-version=1.0.0 --copyright-holder="The Sommerfugl team" \
-        --msgid-bugs-address=sommerfugl@sommerfugl.no --from-code=UTF-8 --add-location=file \
+        --msgid-bugs-address=sommerfugl@sommerfugl.invalid --from-code=UTF-8 --add-location=file \
         --sort-by-file "$@"
 }
 
