@@ -113,7 +113,8 @@ export const chartLabels = lesson.highlightSet;
 // benchmark wait for the page this way.
 export const started = () => new Promise((resolve) => {
     const form = document.getElementById('frmSommerfugl');
-    if (form && form.getAttribute('aria-busy') === null) resolve(true);
+    // The page's own sign, or the test platform's copy of its lesson's (platform_harness.html).
+    if ((form && form.getAttribute('aria-busy') === null) || document.documentElement.dataset.lessonStarted) resolve(true);
     else document.addEventListener('sommerfugl:ready', () => resolve(true), {once: true});
 });
 
