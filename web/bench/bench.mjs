@@ -168,9 +168,11 @@ try {
 
     // ---- The start-up, at full speed and slowed 4 times, beside the bare page.
     const {ratio, worstStarts} = await startUpBenchmarks(browser);
+    const jumps = await jumpBenchmarks(browser);
     console.log(`in short (this run): main-thread time per tick ${ratio.toFixed(2)} times the bare page's per step; `
                 + `the worst start's total blocking time ${worstStarts.map(({rate, blocking}) =>
-                    `${ms(blocking, 0)} ${rate === 1 ? 'at full speed' : `slowed ${rate}x`}`).join(', ')}`
+                    `${ms(blocking, 0)} ${rate === 1 ? 'at full speed' : `slowed ${rate}x`}`).join(', ')}; `
+                + `a jump to a sentence slowed 4x: median ${ms(median(jumps), 1)}, the longest ${ms(Math.max(...jumps), 1)}`
                 + (short ? ' (SHORT=1: too few runs to go by)' : ''));
 } finally {
     await browser.close();
@@ -344,5 +346,39 @@ async function startUpBenchmarks(browser) {
         return {ratio: pageTick / bareStep, worstStarts};
     } finally {
         rmSync(scratch, {recursive: true, force: true});
+    }
+}
+
+// Going to a sentence with the processor slowed four times: the main thread's
+// busy time for each press of Neste, from sentence 1 to the farewell (the
+// farthest, whose flight is flown again unseen the longest), the page's
+// updates and the frame after them included. The flight is held, so that no
+// tick falls among them.
+async function jumpBenchmarks(browser) {
+    const page = await browser.newPage();
+    try {
+        await page.setViewport({width: 1024, height: 768});
+        await page.goto(pageUrl, {waitUntil: 'load'});
+        await page.evaluate(started);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Performance.enable');
+        await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+        const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+            .find((metric) => metric.name === 'TaskDuration').value;
+        await page.evaluate(() => document.getElementById('cmdPause').click());
+        const times = [];
+        for (let press = 0; press < 16; press++) {
+            const before = await taskTime();
+            await page.evaluate(() => new Promise((resolve) => {
+                document.getElementById('cmdNeste').click();
+                requestAnimationFrame(() => setTimeout(resolve, 0));
+            }));
+            times.push((await taskTime() - before) * 1000);
+        }
+        console.log(`going to a sentence, processor slowed 4x, main-thread time per press of Neste (1 to the farewell): `
+                    + `median ${ms(median(times), 1)}, the longest ${ms(Math.max(...times), 1)}`);
+        return times;
+    } finally {
+        await page.close();
     }
 }

@@ -114,7 +114,7 @@ export const chartLabels = lesson.highlightSet;
 export const started = () => new Promise((resolve) => {
     const form = document.getElementById('frmSommerfugl');
     // The page's own sign, or the test platform's copy of its lesson's (platform_harness.html).
-    if ((form && form.getAttribute('aria-busy') === null) || document.documentElement.dataset.lessonStarted) resolve(true);
+    if ((form && form.getAttribute('aria-busy') === null) || document.documentElement?.dataset.lessonStarted) resolve(true);
     else document.addEventListener('sommerfugl:ready', () => resolve(true), {once: true});
 });
 
