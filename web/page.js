@@ -93,7 +93,10 @@ const page = (() => {
         await nextTask();
         const due = Module._sommerfugl_load(performance.now());
         // The choice of standard follows the window, after its buttons in the tab order.
-        form.after(language.makeChoice());
+        // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
+        const choice = document.createElement('nav');
+        choice.append(language.makeChoice());
+        form.after(choice);
         pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
         pauseCaption = pauseButton.dataset.caption;
         const geometry = parts.finish(client);
