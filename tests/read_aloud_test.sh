@@ -40,7 +40,10 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CA
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # The program's speech module starts speech-dispatcher itself, with this
-# configuration: sound through libao to nowhere, every client's commands logged.
+# configuration: sound through libao and ALSA into a pipe that is emptied at
+# the pace a sound card plays it (so that a sentence takes as long to say as
+# it would aloud, and can be silenced while it is said), every client's
+# commands logged.
 cp -r /etc/speech-dispatcher "$XDG_CONFIG_HOME/"
 conf="$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 sed -i '/^ *AudioOutputMethod/d; /^ *LogDir/d; /^ *CustomLogFile/d' "$conf"
@@ -49,7 +52,20 @@ AudioOutputMethod "libao"
 LogDir "$work/logs"
 CustomLogFile "protocol" "$work/protocol.log"
 CONF
-echo 'default_driver=null' >"$HOME/.libao"
+echo 'default_driver=alsa' >"$HOME/.libao"
+mkfifo "$work/sound"
+cat >"$HOME/.asoundrc" <<ALSA
+pcm.!default { type file slave.pcm "null" file "$work/sound" format "raw" }
+ALSA
+# The voice's sound: 22050 samples of 16 bits a second.
+/usr/bin/python3 -c '
+import sys, time
+sound = open(sys.argv[1], "rb", buffering=0)
+while True:
+    chunk = sound.read(4410)
+    time.sleep(len(chunk) / 44100 if chunk else 0.05)
+' "$work/sound" &
+player=$!
 
 status=0
 /usr/bin/python3 -B "$(dirname "$0")/read_aloud_test.py" "$program" "$work/protocol.log" || status=$?
@@ -58,6 +74,7 @@ pidfile="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
 if [ -f "$pidfile" ]; then
     kill "$(cat "$pidfile")" 2>/dev/null || true
 fi
+kill "$player" 2>/dev/null || true
 if [ "$status" -eq 0 ]; then
     rm -rf "$work"
 else

@@ -26,14 +26,22 @@ namespace {
 // module, set up at its first use there.
 class Voice final : public QObject {
 public:
-    void speak(const QString& text) { engine()->say(text); }
+    void speak(const QString& text)
+    {
+        engine()->say(text);
+        unfinished_ = true;
+    }
 
-    // Only while speaking: the module silences every client of the speech
-    // service, a screen reader's speech included.
+    // Only while a sentence is being said, or was asked for and has not yet
+    // begun (the service tells that it began a moment later): the module
+    // silences every client of the speech service, a screen reader's speech
+    // included.
     void silence()
     {
-        if (speech_ != nullptr && speech_->state() == QTextToSpeech::Speaking)
-            speech_->stop();
+        if (speech_ == nullptr || !(unfinished_ || speech_->state() == QTextToSpeech::Speaking))
+            return;
+        speech_->stop();
+        unfinished_ = false;
     }
 
     QTextToSpeech* engine()
@@ -45,6 +53,12 @@ public:
         const QString speechd = QStringLiteral("speechd");
         speech_ = QTextToSpeech::availableEngines().contains(speechd) ? new QTextToSpeech(speechd, this)
                                                                       : new QTextToSpeech(this);
+        connect(speech_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+            // Back to ready after speaking: said to its end. An error says nothing more.
+            if (state == QTextToSpeech::Error || (state == QTextToSpeech::Ready && said_))
+                unfinished_ = false;
+            said_ = state == QTextToSpeech::Speaking;
+        });
         // The lesson's language, whatever the desktop's own, in a voice of
         // that language where the service lists one.
         const std::string_view tag = spoken::lessonLanguage;
@@ -64,6 +78,8 @@ public:
 
 private:
     QTextToSpeech* speech_ = nullptr;
+    bool unfinished_ = false; // a sentence asked for has not been said to its end
+    bool said_ = false;       // the service was speaking until this change of state
 };
 #else
 // A build without the speech module has a voice that says nothing.
