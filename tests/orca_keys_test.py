@@ -7,12 +7,17 @@ display of their own and presses the keys Right, Right, Left, Page Up,
 Page Up and Page Down on the window, two seconds apart, while the first
 sentence is on show. After each key Orca must speak that key's sentence
 exactly once, in the form it is said, followed by its case: the first
-sentence again after the second Page Up too. Skips (status 77) only where
+sentence again after the second Page Up too. With --nynorsk the program
+runs under LANGUAGE=nn, and the keys Right, P and P must be heard as the
+second sentence with its case, then "Pause" and "Held fram", the Nynorsk
+news of the flight held and let go, each once; and the Start button's
+description, heard as the window opens, must be its Nynorsk one. Skips (status 77) only where
 Orca or the desktop's stack is missing.
 
-Usage: orca_keys_test.py path/to/sommerfugl path/to/tools/orca_listen.sh
+Usage: orca_keys_test.py [--nynorsk] path/to/sommerfugl path/to/tools/orca_listen.sh
 """
 
+import os
 import re
 import shutil
 import subprocess
@@ -21,7 +26,14 @@ import sys
 FIRST = ("Ins Zimmer kommt ein Schmetterling. Ins steht für in das.", "Akkusativ")
 SECOND = ("Im Zimmer steht ein Tisch. Im steht für in dem.", "Dativ")
 THIRD = ("Auf dem Tisch steht eine Vase.", "Dativ")
+# Each key, and the news Orca must say once after it: a sentence with the
+# case that follows it, or a piece of news alone (None).
 KEYS = [("Right", SECOND), ("Right", THIRD), ("Left", SECOND), ("Prior", FIRST), ("Prior", FIRST), ("Next", SECOND)]
+NYNORSK_KEYS = [("Right", SECOND), ("p", ("Pause", None)), ("p", ("Held fram", None))]
+# Said as the window opens with the focus on Start, in Nynorsk: the button's description.
+NYNORSK_START = "Startar flyturen på nytt frå byrjinga."
+# What Orca calls a notification, in English and, under LANGUAGE=nn, in Norwegian.
+NOTIFICATION = re.compile(r"^(notification|melding) ")
 
 KEY_LINE = re.compile(r"^key (\S+) at (\d\d:\d\d:\d\d\.\d+)")
 SPEECH_LINE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'\s*(\{.*)?$")
@@ -32,9 +44,10 @@ def seconds(clock):
     return int(hours) * 3600 + int(minutes) * 60 + float(rest)
 
 
-def listen(program, listener):
-    out = subprocess.run(["bash", listener, program, "3"] + [key for key, _ in KEYS],
-                         capture_output=True, text=True, timeout=120).stdout
+def listen(program, listener, keys, language):
+    env = dict(os.environ, LANGUAGE=language) if language else None
+    out = subprocess.run(["bash", listener, program, "3"] + [key for key, _ in keys],
+                         capture_output=True, text=True, timeout=120, env=env).stdout
     keys, speech = [], []
     for line in out.splitlines():
         if match := KEY_LINE.match(line):
@@ -44,26 +57,33 @@ def listen(program, listener):
     return out, keys, speech
 
 
-def heard_once(keys, speech):
-    """What went wrong: each key's sentence must be spoken once, with its case."""
+def heard_once(keys, speech, expected):
+    """What went wrong: each key's news must be spoken once, a sentence with its case."""
     failures = []
-    if [key for key, _ in keys] != [key for key, _ in KEYS]:
+    if [key for key, _ in keys] != [key for key, _ in expected]:
         failures.append("keys pressed: %s" % keys)
     for i, (key, at) in enumerate(keys):
         until = keys[i + 1][1] if i + 1 < len(keys) else float("inf")
         said = [text for when, text in speech if at <= when < until]
         # What Orca says of the key itself ("page up") is its own echo of keys.
-        notifications = [j for j, text in enumerate(said) if text.startswith("notification ")]
-        sentence, case = KEYS[i][1]
-        heard = [(said[j][len("notification "):], said[j + 1] if j + 1 < len(said) else "") for j in notifications]
-        if heard != [(sentence, case + ".")]:
+        notifications = [j for j, text in enumerate(said) if NOTIFICATION.match(text)]
+        sentence, case = expected[i][1]
+        heard = [(NOTIFICATION.sub("", said[j]), said[j + 1] if j + 1 < len(said) else "") for j in notifications]
+        if case is None:
+            # News alone: Orca ends it with a full stop of its own.
+            heard = [(news.removesuffix("."), None) for news, _ in heard]
+        if heard != [(sentence, case + "." if case else None)]:
             failures.append("after key %d (%s) Orca said %s, not %r once with %r" % (i + 1, key, said, sentence, case))
     return failures
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: orca_keys_test.py path/to/sommerfugl path/to/orca_listen.sh")
+    args = sys.argv[1:]
+    nynorsk = args[:1] == ["--nynorsk"]
+    args = args[1:] if nynorsk else args
+    if len(args) != 2:
+        sys.exit("usage: orca_keys_test.py [--nynorsk] path/to/sommerfugl path/to/orca_listen.sh")
+    expected = NYNORSK_KEYS if nynorsk else KEYS
     missing = [c for c in ("orca", "xvfb-run", "dbus-run-session", "xdotool", "speech-dispatcher")
                if shutil.which(c) is None]
     if missing:
@@ -72,13 +92,15 @@ def main():
 
     # Orca that never said a word is the stack failing, not the program: once more.
     for attempt in (1, 2):
-        out, keys, speech = listen(sys.argv[1], sys.argv[2])
+        out, keys, speech = listen(args[0], args[1], expected, "nn" if nynorsk else None)
         if speech:
             break
         print("attempt %d: Orca said nothing at all" % attempt)
     print(out)
 
-    failures = heard_once(keys, speech)
+    failures = heard_once(keys, speech, expected)
+    if nynorsk and keys and [text for when, text in speech if when < keys[0][1]].count(NYNORSK_START) != 1:
+        failures.append("before the keys Orca did not say %r once" % NYNORSK_START)
     for failure in failures:
         print("FAIL:", failure)
     sys.exit(1 if failures else 0)

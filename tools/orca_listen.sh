@@ -58,7 +58,7 @@ echo "program started at $(date +%T.%N | cut -c1-15)"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>&1 &
 program_pid=$!
 # With no window manager the window would never be active.
-xdotool search --sync --name Vekselspreposisjonene windowfocus --sync >/dev/null 2>&1 || true
+xdotool search --sync --name '^Vekselspreposisjon' windowfocus --sync >/dev/null 2>&1 || true
 if [ $# -gt 0 ]; then
     sleep 4
     for key in "$@"; do
