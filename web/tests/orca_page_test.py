@@ -12,8 +12,14 @@ sentence once each time it comes, with its case once and the case never
 alone; the first sentence again after Start and after each jump to it; the
 second with its case; and Slutt heard, as its line or as the window closing.
 
+With --lang nn the page opens in Nynorsk, and the scenario is the news of
+the pause instead: once the first sentence has come, the focus goes to
+Pause and it is pressed twice, and Orca must say the Nynorsk news
+"Pause" and "Held fram" once each, and the Pause button's Nynorsk
+description as it gets the focus, never the Bokmål.
+
 Run by screen_reader.sh, which gives it a desktop session of its own.
-Usage: orca_page_test.py --work DIR chromium|firefox path/to/sommerfugl.html
+Usage: orca_page_test.py --work DIR chromium|firefox path/to/sommerfugl.html [--lang nn]
 """
 
 import builtins
@@ -30,6 +36,10 @@ from lesson_facts import ZONES, recognisable  # noqa: E402
 # Enough of each sentence to know it in either form, shown or spoken.
 FIRST, SECOND = recognisable(ZONES[0]), recognisable(ZONES[1])
 FIRST_CASE, SECOND_CASE = ZONES[0]["case"], ZONES[1]["case"]
+
+class Done(Exception):
+    """A scenario that ends before the whole one."""
+
 
 # One line of speech in the log, with or without the voice it was spoken in.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?\s*$", re.MULTILINE)
@@ -147,6 +157,46 @@ def check_lines(lines, ended_by, spoken_form):
     return failures
 
 
+# The Nynorsk news of the pause, and the pause's Nynorsk description; its Bokmål, never heard there.
+NYNORSK_NEWS = ["Pause", "Held fram"]
+NYNORSK_PAUSE_DESCRIPTION = "Held flyturen att, eller lèt han halde fram."
+BOKMAAL_ONLY = ["Fortsetter", "Holder flyturen an"]
+
+
+def nynorsk_pause(orca, document):
+    """The focus on Pause, then the button pressed as Orca presses it (its
+    action: in browse mode Orca keeps the keys for itself), and again, under
+    its caption Hald fram, each once the news before it was heard."""
+    wait_for(lambda: said(orca, FIRST), "the first sentence", session.LIMIT_BROWSER)
+    button = session.focus_button(document, "Pause")
+    wait_for(lambda: session.focused(button), "the focus on Pause", session.LIMIT_STEP)
+    for caption, news in zip(["Pause", "Hald fram"], NYNORSK_NEWS):
+        button = wait_for(lambda: session.find(document, "push button", caption), "the button " + caption,
+                          session.LIMIT_STEP)
+        action = button.queryAction()
+        action.doAction(next(i for i in range(action.nActions) if action.getName(i).lower() in ("press", "click")))
+        wait_for(lambda: news_heard(orca.spoken(), news), "the news %s" % news, session.LIMIT_STEP)
+    time.sleep(1.0)  # anything said twice
+
+
+def news_heard(lines, news):
+    """The lines that are the news alone; Orca may end it with a full stop."""
+    return [line for line in lines if line.strip().rstrip(".") == news]
+
+
+def check_nynorsk(lines):
+    failures = []
+    for news in NYNORSK_NEWS:
+        if len(news_heard(lines, news)) != 1:
+            failures.append("the news %r was heard %d times, not once" % (news, len(news_heard(lines, news))))
+    if not any(NYNORSK_PAUSE_DESCRIPTION in line for line in lines):
+        failures.append("the Pause button's Nynorsk description was not heard")
+    bokmaal = [line for line in lines if any(words in line for words in BOKMAAL_ONLY)]
+    if bokmaal:
+        failures.append("Bokmål was heard on the Nynorsk page: %s" % bokmaal)
+    return failures
+
+
 def main():
     args = session.arguments(__doc__.splitlines()[0])
     began = time.monotonic()
@@ -158,13 +208,17 @@ def main():
     try:
         # Orca is listening once it has spoken its greeting.
         wait_for(lambda: orca.spoken(), "Orca to start", session.LIMIT_BROWSER, stack=True)
-        browser = session.Browser(args.browser, args.page, args.work)
+        browser = session.Browser(args.browser, args.page, args.work, args.lang)
         session.focus_window()
         wait_for(lambda: session.application(browser.application), "the browser on the bus", session.LIMIT_BROWSER,
                  stack=True)
         # As the stack: see atspi_page_test.py.
-        document = wait_for(lambda: session.find_document(browser.application), "the page on the bus",
+        buttons = session.BUTTONS_NYNORSK if args.lang == "nn" else session.BUTTONS
+        document = wait_for(lambda: session.find_document(browser.application, buttons), "the page on the bus",
                             session.LIMIT_BROWSER, stack=True)
+        if args.lang == "nn":
+            nynorsk_pause(orca, document)
+            raise Done
         wait_for(lambda: said(orca, FIRST), "the first sentence", session.LIMIT_BROWSER)
         # Start while the first sentence is still on show: it comes again.
         time.sleep(1.0)
@@ -192,6 +246,8 @@ def main():
         except AssertionError:
             ended_by = None
         time.sleep(1.0)  # anything more said after the end
+    except Done:
+        pass
     except StackDidNotStart as error:
         stack_failures.append(str(error))
     except AssertionError as error:
@@ -207,7 +263,7 @@ def main():
         print("  " + line)
     print("Slutt heard as %s" % ended_by)
     if not failures and not stack_failures:
-        failures = check_lines(lines, ended_by, args.spoken_form)
+        failures = check_nynorsk(lines) if args.lang == "nn" else check_lines(lines, ended_by, args.spoken_form)
     finish(began, failures, stack_failures)
 
 

@@ -23,6 +23,8 @@ from bus_steps import StackDidNotStart, descendants  # noqa: E402,F401
 from lesson_facts import CASES  # noqa: E402,F401
 
 TITLE = "Vekselspreposisjonene"
+# The page's title in each written standard it is opened in.
+TITLES = (TITLE, "Vekselspreposisjonane")
 FIRST_PAGE = "Til siden"
 ENDED = "Programmet er avsluttet."
 
@@ -44,6 +46,7 @@ def arguments(description):
                         help="also expect the sentences in their spoken form (Ins, Im; no brackets)")
     parser.add_argument("--descriptions", action="store_true", help="also expect the buttons' descriptions")
     parser.add_argument("--quiet-butterfly", action="store_true", help="also expect no events from the butterfly")
+    parser.add_argument("--lang", choices=["nb", "nn"], help="open the page in this written standard (?lang=)")
     return parser.parse_args()
 
 
@@ -54,13 +57,13 @@ class Browser:
     link: the tab then has been somewhere before, and the page may not close
     it, so Slutt leaves its line."""
 
-    def __init__(self, kind, page, work):
+    def __init__(self, kind, page, work, lang=None):
         self.kind = kind
         self.application = APPLICATION[kind]
         work = pathlib.Path(work)
         profile = work / ("profile-" + kind)
         profile.mkdir(parents=True, exist_ok=True)
-        page_url = pathlib.Path(page).resolve().as_uri()
+        page_url = pathlib.Path(page).resolve().as_uri() + ("?lang=" + lang if lang else "")
         first = work / "first.html"
         # It goes on to the page once its window has the focus, so that the
         # page opens in the active window as a learner's does, and no change
@@ -148,9 +151,11 @@ def busy(node):
 # (Les opp, a toggle, is pressed or not).
 BUTTONS = (("push button", "Start"), ("push button", "Slutt"), ("push button", "Pause"),
            ("toggle button", "Les opp"), ("push button", "Forrige setning"), ("push button", "Neste setning"))
+# The same in Nynorsk.
+BUTTONS_NYNORSK = tuple((role, "Førre setning" if name == "Forrige setning" else name) for role, name in BUTTONS)
 
 
-def find_document(application_name):
+def find_document(application_name, buttons=BUTTONS):
     """The page's document, once it has all its buttons and its window is no
     longer busy (the page builds it in steps); None until then."""
     app = application(application_name)
@@ -158,8 +163,8 @@ def find_document(application_name):
         return None
     for node in descendants(app, BROWSER_PARTS):
         try:
-            if node.getRoleName() == "document web" and node.name == TITLE:
-                if all(find(node, role, name) is not None for role, name in BUTTONS) \
+            if node.getRoleName() == "document web" and node.name in TITLES:
+                if all(find(node, role, name) is not None for role, name in buttons) \
                         and not any(busy(n) for n in descendants(node)):
                     return node
         except Exception:
@@ -184,7 +189,7 @@ def focus_window():
     # from the start. A window may be found before it can take the focus.
     deadline = time.monotonic() + LIMIT_BROWSER
     while True:
-        done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "%s|%s" % (FIRST_PAGE, TITLE),
+        done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "|".join((FIRST_PAGE,) + TITLES),
                                "windowfocus", "--sync"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                               timeout=LIMIT_BROWSER, check=False)
         if done.returncode == 0:
@@ -227,6 +232,6 @@ def press(document, name):
 
 
 def window_open():
-    found = subprocess.run(["xdotool", "search", "--name", TITLE], stdout=subprocess.PIPE,
+    found = subprocess.run(["xdotool", "search", "--name", "|".join(TITLES)], stdout=subprocess.PIPE,
                            stderr=subprocess.DEVNULL, timeout=LIMIT_STEP, check=False)
     return bool(found.stdout.strip())
