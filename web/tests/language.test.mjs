@@ -6,7 +6,7 @@
 // written out as a Nynorsk writer writes it, not read from the catalogues.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
-import {launchEngine, selectedEngines} from './engines.mjs';
+import {launchEngine, missingEngine, selectedEngines} from './engines.mjs';
 import {pageUrl, started} from './support.mjs';
 
 const nynorsk = {
@@ -119,7 +119,7 @@ const checks = [
 ];
 
 for (const name of selectedEngines()) {
-    describe(name, () => {
+    describe(name, {skip: missingEngine(name) ?? false}, () => {
         let engine;
         before(async () => {
             engine = await launchEngine(name);
@@ -135,7 +135,7 @@ for (const name of selectedEngines()) {
 // A browser whose preferred language is Nynorsk: Chromium told so by --lang,
 // Firefox by its preference for the languages of pages.
 for (const name of selectedEngines().filter((engine) => engine !== 'webkit')) {
-    describe(`${name} preferring nn`, () => {
+    describe(`${name} preferring nn`, {skip: missingEngine(name) ?? false}, () => {
         let engine;
         before(async () => {
             engine = await launchEngine(name, {languages: ['nn-NO', 'nn', 'nb']});
