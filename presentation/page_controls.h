@@ -94,8 +94,8 @@ static_assert(pageControlsIn(1) <= buttonSlots, "the row under the message has a
 // Practice's question, its answers and feedback, and the score with the
 // sentences missed: under the whole window, left of the page's buttons,
 // growing upwards over the room where it needs more than the row; where the
-// chart stands apart, the page's style puts it in a row of its own under the
-// buttons that go from sentence to sentence.
+// chart stands apart, the page's style puts it under the panel of buttons
+// and the message, where it scrolls with the chart.
 inline constexpr TwipRect practicePanel{0, clientHeight, 4680, 495};
 
 constexpr bool overlap(const TwipRect& a, const TwipRect& b)

@@ -104,7 +104,6 @@ const page = (() => {
         pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
         pauseCaption = pauseButton.dataset.caption;
         const geometry = parts.finish(client);
-        practice.placeIn(geometry.chart[0].rect);
         await nextTask();
         document.addEventListener('keydown', onKey);
         arrangement.start(geometry);

@@ -15,7 +15,6 @@ const practice = (() => {
     let line = null; // the question, or the answer's feedback
     let answers = null; // on the page while a question is on show
     let result = null; // the score and the sentences missed, from the farewell to Start
-    let place = {};
     let on = false;
 
     const words = () => parts.words();
@@ -46,13 +45,14 @@ const practice = (() => {
         toggle.setAttribute('aria-pressed', 'false');
     }
 
-    // The panel, from the program's place for it under the whole window.
+    // The panel, with the program's place for it under the whole window, in
+    // the window's pixels; where the chart stands apart, it follows the
+    // panel of buttons and the message, and scrolls with the chart.
     function setUp(control) {
-        place = control;
         panel = document.createElement('div');
         panel.id = 'ovelse';
-        panel.dataset.beneath = '';
-        for (const [name, value] of [['w', control.width], ['h', control.height], ['font', control.fontPixels]])
+        for (const [name, value] of [['x', control.left], ['y', control.top], ['w', control.width], ['h', control.height],
+                                     ['font', control.fontPixels]])
             panel.style.setProperty(`--${name}`, value);
         line = add(panel, 'p', 'label');
         answers = document.createElement('div');
@@ -71,22 +71,17 @@ const practice = (() => {
         return panel;
     }
 
-    // Its place in the block the page's buttons stand in, once the window is laid out.
-    function placeIn(bounds) {
-        panel.style.setProperty('--x', place.left - bounds.left);
-        panel.style.setProperty('--y', place.top - bounds.top);
-    }
-
     function toggled() {
         on = !on;
         toggle.setAttribute('aria-pressed', String(on));
         if (on) {
-            toggle.after(panel);
+            const block = toggle.closest('.block');
+            panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
+            block.after(panel);
         } else {
             clear();
             drop(panel);
         }
-        arrangement.setPractice(on);
         clock.arm(Module._sommerfugl_practice(performance.now(), on ? 1 : 0));
     }
 
@@ -114,6 +109,7 @@ const practice = (() => {
         if (told.asked) {
             line.after(answers);
             show(line, words().practiceQuestion);
+            window.scrollTo(0, 0); // where the page scrolls, the question under the sentence comes into view
             parts.announce(words().practiceQuestion);
             return;
         }
@@ -123,5 +119,5 @@ const practice = (() => {
         else finished(told);
     }
 
-    return {adopt, setUp, placeIn, toggled, news, restart: () => on && clear()};
+    return {adopt, setUp, toggled, news, restart: () => on && clear()};
 })();
