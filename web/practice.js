@@ -25,6 +25,17 @@ const practice = (() => {
     };
     // Words as the program gives them (in Bokmål), shown in the learner's standard.
     const show = (element, text) => language.bind(element, 'text', () => text && language.t(text));
+    // Heard from the page's announcer: the question and the score a moment
+    // after the sentence that comes with them, which the message's own live
+    // region says, so that a screen reader says the sentence first; what is
+    // still to be said gives way to what comes after it.
+    let pending = 0;
+    const say = (text, delay = 0) => {
+        clearTimeout(pending);
+        if (delay) pending = setTimeout(() => parts.announce(text), delay);
+        else parts.announce(text);
+    };
+    const afterSentence = 200; // milliseconds
 
     // The answers leave the page; a focus on them goes back to the toggle,
     // from where Tab reaches them again at the next question.
@@ -34,6 +45,7 @@ const practice = (() => {
     }
 
     function clear() {
+        clearTimeout(pending);
         drop(answers);
         drop(result);
         show(line, '');
@@ -100,7 +112,7 @@ const practice = (() => {
             for (const number of misses) add(list, 'li').appendChild(sentences.link(Number(number)));
         }
         panel.appendChild(result);
-        parts.announce(said());
+        say(said(), afterSentence);
         document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right: score, total}}));
     }
 
@@ -110,12 +122,12 @@ const practice = (() => {
             line.after(answers);
             show(line, words().practiceQuestion);
             window.scrollTo(0, 0); // where the page scrolls, the question under the sentence comes into view
-            parts.announce(words().practiceQuestion);
+            say(words().practiceQuestion, afterSentence);
             return;
         }
         drop(answers);
         show(line, told.feedback ?? '');
-        if (told.feedback) parts.announce(told.feedback);
+        if (told.feedback) say(told.feedback);
         else finished(told);
     }
 

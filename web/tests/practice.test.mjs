@@ -173,6 +173,7 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
     // the last sentence (which asks it), then Neste.
     async function toFarewell(flight) {
         await flight.page.evaluate(() => document.querySelector('#setningsliste a[href="#setning-15"]').click());
+        await flight.advance(300); // the question is heard a moment after the sentence
         await flight.page.keyboard.press('ArrowRight');
         assert.equal((await look(flight)).look.message, lesson.farewell.sentence);
     }
@@ -359,6 +360,7 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         await watchHeard(flight);
         await flight.page.keyboard.press('o');
         await flight.page.keyboard.press('ArrowRight');
+        await flight.advance(300);
         assert.deepEqual((await practice(flight)).answers, ['Dativ', 'Akkusativ']);
         await flight.page.keyboard.press(keyOf[other[lesson.zones[0].case]]);
         await toFarewell(flight);
