@@ -37,8 +37,8 @@ const practice = (() => {
     };
     const afterSentence = 200; // milliseconds
 
-    // The answers leave the page; a focus on them goes back to the toggle,
-    // from where Tab reaches them again at the next question.
+    // A part of the panel leaves the page; a focus in it goes back to the
+    // toggle, from where Tab reaches the answers again at the next question.
     function drop(element) {
         if (element.contains(document.activeElement)) toggle.focus();
         element.remove();
