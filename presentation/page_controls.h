@@ -33,14 +33,16 @@ struct PageControl {
     std::string_view spokenName = {}; // what a screen reader calls it, where more than its caption
 };
 
-// In the order of the row, after Start and Slutt.
+// In the order of the row, after Start and Slutt. Under the whole window
+// they share the row right of practice's panel, in six slots of 1200 twips.
 // clang-format off
-inline constexpr std::array<PageControl, 5> pageControls{{
-    {"cmdPause", "pause", words::pauseCaption, words::pauseDescription, words::pauseKey, {9000, clientHeight, 1440, 495}},
-    {"cmdLesOpp", "readAloud", words::readAloudCaption, words::readAloudDescription, words::readAloudKey, {10440, clientHeight, 1440, 495}},
-    {"cmdForrige", "previous", words::previousCaption, words::previousDescription, '\0', {4680, clientHeight, 1440, 495}, 1, words::previousName},
-    {"cmdNeste", "next", words::nextCaption, words::nextDescription, '\0', {6120, clientHeight, 1440, 495}, 1, words::nextName},
-    {"cmdSetninger", "sentences", words::sentencesCaption, words::sentencesDescription, '\0', {7560, clientHeight, 1440, 495}, 1},
+inline constexpr std::array<PageControl, 6> pageControls{{
+    {"cmdPause", "pause", words::pauseCaption, words::pauseDescription, words::pauseKey, {9480, clientHeight, 1200, 495}},
+    {"cmdLesOpp", "readAloud", words::readAloudCaption, words::readAloudDescription, words::readAloudKey, {10680, clientHeight, 1200, 495}},
+    {"cmdForrige", "previous", words::previousCaption, words::previousDescription, '\0', {4680, clientHeight, 1200, 495}, 1, words::previousName},
+    {"cmdNeste", "next", words::nextCaption, words::nextDescription, '\0', {5880, clientHeight, 1200, 495}, 1, words::nextName},
+    {"cmdSetninger", "sentences", words::sentencesCaption, words::sentencesDescription, '\0', {7080, clientHeight, 1200, 495}, 1},
+    {"cmdOv", "practice", words::practiceCaption, words::practiceDescription, words::practiceKey, {8280, clientHeight, 1200, 495}, 1},
 }};
 // clang-format on
 
@@ -89,23 +91,37 @@ constexpr TwipRect apartPlace(std::size_t index)
 
 static_assert(pageControlsIn(1) <= buttonSlots, "the row under the message has a slot for each of its buttons");
 
-// A page button's place under the whole window stands clear of the window
-// and of every other page button.
+// Practice's question, its answers and feedback, and the score with the
+// sentences missed: under the whole window, left of the page's buttons,
+// growing upwards over the room where it needs more than the row; where the
+// chart stands apart, the page's style puts it under the panel of buttons
+// and the message, where it scrolls with the chart.
+inline constexpr TwipRect practicePanel{0, clientHeight, 4680, 495};
+
+constexpr bool overlap(const TwipRect& a, const TwipRect& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
+           && b.top < a.top + a.height;
+}
+
+// A page button's place under the whole window, and practice's, stands
+// clear of the window and of every other.
 static_assert(
     [] {
-        for (std::size_t i = 0; i < pageControls.size(); ++i) {
-            const TwipRect& a = pageControls[i].whole;
+        std::array<TwipRect, pageControls.size() + 1> places{};
+        for (std::size_t i = 0; i < pageControls.size(); ++i)
+            places[i] = pageControls[i].whole;
+        places.back() = practicePanel;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const TwipRect& a = places[i];
             if (a.top < clientHeight || a.left < 0 || a.left + a.width > clientWidth)
                 return false;
-            for (std::size_t j = i + 1; j < pageControls.size(); ++j) {
-                const TwipRect& b = pageControls[j].whole;
-                if (a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
-                    && b.top < a.top + a.height)
+            for (std::size_t j = i + 1; j < places.size(); ++j)
+                if (overlap(a, places[j]))
                     return false;
-            }
         }
         return true;
     }(),
-    "the page's buttons stand under the window, side by side");
+    "the page's buttons and practice stand under the window, side by side");
 
 } // namespace sommerfugl::layout

@@ -10,6 +10,7 @@ const arrangement = (() => {
     let shown = null;
     let opening = null; // the screen the page opened on, to tell zoom by
     let scrollbar = 0;
+    let practising = false;
 
     // The width a scroll bar takes from the page (none where it lies over the page, as on phones).
     function measureScrollbar() {
@@ -39,11 +40,12 @@ const arrangement = (() => {
     }
 
     function arrange(s = screen()) {
-        const layout = layoutRules.chooseLayout(s, geometry);
+        const layout = layoutRules.chooseLayout(s, practising ? layoutRules.withPractice(geometry) : geometry);
         shown = {...layout, screen: s};
         root.dataset.mode = layout.mode;
         root.dataset.columns = layout.columns;
         root.toggleAttribute('data-pinned', layout.pinned);
+        root.toggleAttribute('data-practice', practising);
         // Picture pixels drawn as blocks of whole device pixels where they grow,
         // smoothly where the room is shown smaller than drawn.
         root.toggleAttribute('data-smooth', layout.roomScale * s.ratio < 1);
@@ -81,5 +83,11 @@ const arrangement = (() => {
         root.dataset.mode = 'ended';
     }
 
-    return {start, stop, layout: () => shown};
+    // Practice on or off: its panel needs a place where the chart stands apart.
+    function setPractice(on) {
+        practising = on;
+        if (geometry) arrange();
+    }
+
+    return {start, stop, setPractice, layout: () => shown};
 })();

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // ---- The page's side (page.js defines `page`). A row of a table reaches
@@ -112,6 +113,8 @@ bool isGerman(layout::Kind kind)
 
 void sendWords()
 {
+    static constexpr char dativeKey = words::answerKey(layout::Case::Dat);
+    static constexpr char accusativeKey = words::answerKey(layout::Case::Akk);
     JsonFields()
         .text("resumeCaption", words::resumeCaption)
         .text("paused", words::paused)
@@ -128,6 +131,13 @@ void sendWords()
         .text("farewell", farewell)
         .text("sentencesCaption", words::sentencesCaption)
         .text("sentenceAddress", words::sentenceAddress)
+        .text("practiceQuestion", words::practiceQuestion)
+        .text("dative", words::answerCaption(layout::Case::Dat))
+        .text("dativeKey", std::string_view(&dativeKey, 1))
+        .text("accusative", words::answerCaption(layout::Case::Akk))
+        .text("accusativeKey", std::string_view(&accusativeKey, 1))
+        .text("scorePattern", words::scorePattern)
+        .text("missedHeading", words::missedHeading)
         .sendTo(js_setWords);
 }
 
@@ -240,7 +250,8 @@ void sendPageControls()
             .text("description", row.description)
             .number("fontPixels", static_cast<int>(layout::theControl(layout::Kind::StartButton).font))
             .flag("centred", true)
-            .flag("page", true);
+            .flag("page", true)
+            .number("line", row.line);
         if (row.key != '\0')
             fields.text("key", std::string_view(&row.key, 1));
         if (!row.spokenName.empty())
@@ -254,6 +265,16 @@ void sendPageControls()
         apartFields(fields, layout::apartPlace(i));
         fields.sendTo(js_addControl);
     }
+    const layout::TwipRect& panel = layout::practicePanel;
+    const layout::PixelRect whole = layout::pixelRect(panel.left, panel.top, panel.width, panel.height);
+    JsonFields()
+        .text("element", "practice")
+        .number("left", whole.left)
+        .number("top", whole.top)
+        .number("width", whole.width())
+        .number("height", whole.height())
+        .number("fontPixels", static_cast<int>(layout::theControl(layout::Kind::StartButton).font))
+        .sendTo(js_addControl);
 }
 
 // The canvas's rows from first to before last, as the page's pixels (RGBA).
@@ -337,7 +358,12 @@ bool buildWindowStep(int step)
     return false;
 }
 
-BrowserSurface::BrowserSurface() { placeButterfly(); }
+BrowserSurface::BrowserSurface()
+{
+    for (std::size_t i = 0; i < labelCount; ++i)
+        shown_[i] = onShow_.colour(static_cast<Label>(i));
+    placeButterfly();
+}
 
 void BrowserSurface::setWindowTop(int) { js_scrollToTop(); }
 
@@ -369,27 +395,41 @@ void BrowserSurface::showFrame(Frame frame)
 // caption, and it reaches the page when the lesson's step is over.
 void BrowserSurface::setCaption(Label label, std::string_view text) { onShow_.setCaption(label, text); }
 
-void BrowserSurface::setBackColour(Label label, Colour colour)
-{
-    if (!onShow_.setBackColour(label, colour))
-        return;
-    JsonFields()
-        .number("lesson", static_cast<long>(labelIndex(label)))
-        .number("colour", static_cast<long>(colour))
-        .text("caseName", spoken::caseWord(colour))
-        .sendTo(js_setColour);
-}
+// Like the message box, the colours reach the page when the lesson's step is over.
+void BrowserSurface::setBackColour(Label label, Colour colour) { onShow_.setBackColour(label, colour); }
 
 // Every spoken form on the page comes from here, for the screen reader and
 // for reading aloud.
-void BrowserSurface::flushMessage()
+void BrowserSurface::flush()
 {
+    for (std::size_t i = 0; i < labelCount; ++i) {
+        const Label label = static_cast<Label>(i);
+        const Colour colour = question_ ? layout::fillColour(layout::controlOf(label).fill) : onShow_.colour(label);
+        if (std::exchange(shown_[i], colour) != colour)
+            JsonFields()
+                .number("lesson", static_cast<long>(i))
+                .number("colour", static_cast<long>(colour))
+                .text("caseName", spoken::caseWord(colour))
+                .sendTo(js_setColour);
+    }
     if (const std::optional<MessageNews> news = onShow_.endOfStep())
         JsonFields()
             .text("text", news->text)
-            .text("caseName", news->caseName)
+            .text("caseName", question_ ? std::string_view{} : news->caseName)
             .text("spoken", news->spoken)
             .sendTo(js_setMessage);
+    hold();
+}
+
+// Within a tick the schedule holds nothing: the hold comes once the tick has run.
+void BrowserSurface::hold()
+{
+    if (schedule_.inTick())
+        return;
+    if (held_ || question_)
+        schedule_.pause(now_);
+    else
+        schedule_.resume(now_);
 }
 
 void BrowserSurface::setTimerInterval(int milliseconds)
@@ -409,6 +449,7 @@ void BrowserSurface::beginTick() { schedule_.fired(now_); }
 double BrowserSurface::endTick()
 {
     schedule_.ticked();
+    hold();
     return nextDue();
 }
 

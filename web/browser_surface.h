@@ -9,6 +9,7 @@
 #include "tick_schedule.h"
 #include "window_on_show.h"
 
+#include <array>
 #include <string_view>
 
 namespace sommerfugl::web {
@@ -48,10 +49,27 @@ public:
     double endTick();
     // After Start or a resume: when the next tick is due (negative: none).
     double nextDue() const;
-    // The learner holds the flight and lets it go on.
-    void pause() { schedule_.pause(now_); }
-    void resume() { schedule_.resume(now_); }
+    // The learner holds the flight and lets it go on. A question of
+    // practice holds it as well, until it is answered; neither lets go of
+    // the other's hold.
+    void pause()
+    {
+        held_ = true;
+        hold();
+        held_ = paused(); // a flight that has stopped holds nothing
+    }
+    void resume()
+    {
+        held_ = false;
+        hold();
+    }
     bool paused() const { return schedule_.paused(); }
+    // While practice's question is on show the flight holds and the chart
+    // stays plain, the message box too: the learner says the case before
+    // the lesson shows it. Takes effect at the end of the step (flush).
+    void setQuestion(bool asked) { question_ = asked; }
+    // Start: nothing holds the flight.
+    void letGo() { held_ = question_ = false; }
     // The learner goes to another sentence between these two: held, the
     // flight stays held; the sentence reaches the page again, to be heard
     // again, even where it is the one that was on show.
@@ -61,19 +79,23 @@ public:
         schedule_.endJump();
         onShow_.sayAgain();
     }
-    // The event's step of the lesson is over: the message box reaches the
-    // page if it changed, with its case, so that a screen reader hears a
-    // sentence and its case once.
-    void flushMessage();
+    // The event's step of the lesson is over: the chart's colours and the
+    // message box reach the page if they changed, the message with its case,
+    // so that a screen reader hears a sentence and its case once.
+    void flush();
     bool ended() const { return ended_; }
 
 private:
     void placeButterfly();
+    void hold();
 
     TickSchedule schedule_;
     TickSchedule::Time now_{};
     bool ended_ = false;
     WindowOnShow onShow_;
+    std::array<Colour, labelCount> shown_; // each label's colour as the page has it
+    bool held_ = false;                    // by the learner
+    bool question_ = false;                // by practice
 };
 
 } // namespace sommerfugl::web

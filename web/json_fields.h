@@ -4,7 +4,6 @@
 // that no two can be swapped on the way.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -58,9 +57,11 @@ private:
                 json_ += '\\';
                 json_ += c;
             } else if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                json_ += escaped;
+                // By hand rather than by printf, whose machinery would weigh several kilobytes in the page.
+                constexpr std::string_view hex = "0123456789abcdef";
+                json_ += "\\u00";
+                json_ += hex[static_cast<unsigned char>(c) >> 4];
+                json_ += hex[static_cast<unsigned char>(c) & 15];
             } else {
                 json_ += c; // UTF-8 goes through as it is
             }

@@ -91,6 +91,15 @@ const layoutRules = (() => {
         return {...rect, bottom: rect.bottom + extra};
     };
 
+    // Practice's question and its answers, where the chart stands apart: two
+    // rows of a button's height under the panel's own.
+    const practiceRows = 2;
+    const withPractice = (geometry) => ({
+        ...geometry,
+        chart: geometry.chart.map((block, i) => (i ? block
+            : {...block, extra: (block.extra ?? 0) + practiceRows * geometry.buttonHeight})),
+    });
+
     // ---- The screen.
 
     function evenScale(scale, ratio) {
@@ -244,7 +253,7 @@ const layoutRules = (() => {
         };
     }
 
-    return {chooseLayout, geometryOf, chartColumns, blockGrid, zoomOf, columnGap};
+    return {chooseLayout, geometryOf, withPractice, chartColumns, blockGrid, zoomOf, columnGap};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = layoutRules;

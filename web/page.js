@@ -3,7 +3,8 @@
 // into the one page in this order: reading aloud (read_aloud.js), the
 // choice of layout (layout.js), the window's parts (window_parts.js, built
 // from what the program sends), their arrangement on the screen
-// (arrangement.js), the flight's clock (clock.js) and, here, the bridge:
+// (arrangement.js), the flight's clock (clock.js), going from sentence to
+// sentence (sentences.js), practice (practice.js) and, here, the bridge:
 // what the program calls, what the buttons and keys do, and the start-up.
 'use strict';
 
@@ -22,7 +23,9 @@ const page = (() => {
     function start() {
         if (clock.held()) showHeld(false);
         readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
-        if (clock.start()) document.dispatchEvent(new Event('sommerfugl:start'));
+        if (!clock.start()) return;
+        practice.restart();
+        document.dispatchEvent(new Event('sommerfugl:start'));
     }
 
     function slutt() {
@@ -36,17 +39,18 @@ const page = (() => {
         parts.announce(now ? parts.words().paused : parts.words().resumed);
     }
 
-    parts.setActions({start, end: slutt, pause: togglePause, ...sentences.actions});
+    parts.setActions({start, end: slutt, pause: togglePause, practice: practice.toggled, ...sentences.actions});
 
     // A button's key works wherever the focus is on the page, but never in
-    // a field that takes text, nor with a modifier (which is the browser's).
+    // a field that takes text, nor with a modifier (which is the browser's);
+    // practice's answers only while they are on the page.
     function onKey(event) {
         if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || event.defaultPrevented) return;
         const target = event.target;
         if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
             return;
         const button = parts.keyed.get(event.key.toUpperCase());
-        if (!button) return;
+        if (!button?.isConnected) return;
         event.preventDefault();
         button.click();
     }
@@ -131,9 +135,11 @@ const page = (() => {
         },
         addBlock: parts.addBlock,
         addControl: (control) => {
+            if (control.element === 'practice') return practice.setUp(control);
             if (!control.page) return parts.addControl(control);
             const element = parts.addPageControl(control);
             sentences.adopt(control, element);
+            practice.adopt(control, element);
             return element;
         },
         putRows: parts.putRows, moveButterfly: parts.moveButterfly, showFrame: parts.showFrame,

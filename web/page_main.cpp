@@ -8,6 +8,7 @@
 #include "browser_surface.h"
 #include "flight.h"
 #include "lesson_moments.h"
+#include "practice_page.h"
 #include "random_source.h"
 
 #include <emscripten/emscripten.h>
@@ -23,6 +24,7 @@ struct Program {
     sommerfugl::web::BrowserSurface surface;
     sommerfugl::UnseededRandom random;
     sommerfugl::Flight flight{surface, random};
+    sommerfugl::web::PracticePage practice{surface};
     long ticks = 0; // since the last Start
 };
 
@@ -39,17 +41,19 @@ bool running() { return program != nullptr && !program->surface.ended(); }
 // alone shows on that sentence's first tick, and the message is written
 // again, to be heard even where it is the same sentence. Returns when the
 // next tick is due, a whole period from now, or a negative value while the
-// flight is held (it stays held there).
+// flight is held (it stays held there). In practice, the sentence gone to
+// asks its question.
 template <typename Go> double jump(double now, Go go)
 {
     if (!running())
         return -1;
     program->surface.setNow(atTime(now));
+    const sommerfugl::FlightState before = program->flight.state();
     program->surface.beginJump();
     go(program->flight);
     program->surface.endJump();
     program->ticks = static_cast<long>(sommerfugl::ticksToReach(sommerfugl::placeOf(program->flight.state())));
-    program->surface.flushMessage();
+    program->practice.stepped(before, program->flight.state(), true);
     return program->surface.nextDue();
 }
 
@@ -81,18 +85,21 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
     program = new Program; // lives as long as the page
     program->surface.setNow(atTime(now));
     program->flight.restart();
-    program->surface.flushMessage();
+    program->surface.flush();
     return program->surface.nextDue();
 }
 
+// Start: the flight from the beginning, flying, and a new round of practice.
 EMSCRIPTEN_KEEPALIVE double sommerfugl_start(double now)
 {
     if (!running())
         return -1;
     program->surface.setNow(atTime(now));
+    program->surface.letGo();
+    program->practice.restart();
     program->flight.restart();
     program->ticks = 0;
-    program->surface.flushMessage();
+    program->surface.flush();
     return program->surface.nextDue();
 }
 
@@ -110,9 +117,10 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_timer(double now)
         return -1;
     program->surface.setNow(atTime(now));
     program->surface.beginTick();
+    const sommerfugl::FlightState before = program->flight.state();
     program->flight.tick();
     ++program->ticks;
-    program->surface.flushMessage();
+    program->practice.stepped(before, program->flight.state(), false);
     return program->surface.endTick();
 }
 
@@ -135,6 +143,27 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_resume(double now)
         return -1;
     program->surface.setNow(atTime(now));
     program->surface.resume();
+    return program->surface.nextDue();
+}
+
+// Practice on (1) or off (0); returns when the next tick is due (negative: none).
+EMSCRIPTEN_KEEPALIVE double sommerfugl_practice(double now, int on)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->practice.setOn(on != 0);
+    return program->surface.nextDue();
+}
+
+// The answer to practice's question: the dative (1) or the accusative (0).
+// Returns when the next tick is due, the flight going on (negative: none).
+EMSCRIPTEN_KEEPALIVE double sommerfugl_answer(double now, int dative)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->practice.answer(dative != 0 ? sommerfugl::layout::Case::Dat : sommerfugl::layout::Case::Akk);
     return program->surface.nextDue();
 }
 

@@ -7,7 +7,8 @@
 'use strict';
 
 const sentences = (() => {
-    const links = []; // by sentence number, from 1
+    const texts = []; // the sentences as shown, by number, from 1
+    const links = []; // the list's, by number
     let words = {};
     let toggle = null;
     let list = null;
@@ -27,7 +28,7 @@ const sentences = (() => {
         const prefix = `#${words.sentenceAddress}`;
         if (!hash.startsWith(prefix)) return 0;
         const number = Number(hash.slice(prefix.length));
-        return Number.isInteger(number) && number >= 1 && number < links.length ? number : 0;
+        return Number.isInteger(number) && number >= 1 && number < texts.length ? number : 0;
     }
 
     // Open, the list reaches no further than the screen's lower edge, where
@@ -47,12 +48,12 @@ const sentences = (() => {
         }
     }
 
-    // Forrige, Neste and Setninger share a row of their own where the chart
-    // stands apart, which wraps where a reader's spacing makes them wider
-    // than the row, and leaves the row of Start and Slutt as it is.
+    // Forrige, Neste, Setninger and Øv share a row of their own where the
+    // chart stands apart, which wraps where a reader's spacing makes them
+    // wider than the row, and leaves the row of Start and Slutt as it is.
     let row = null;
     function adopt(control, element) {
-        if (!Object.hasOwn(actions, control.action)) return;
+        if (!control.line) return;
         if (!row) {
             row = document.createElement('div');
             row.className = 'page-row';
@@ -67,9 +68,9 @@ const sentences = (() => {
         list.className = 'sentence-list';
         list.setAttribute('aria-label', words.sentencesCaption);
         toggle.setAttribute('aria-controls', list.id);
-        for (const link of links.slice(1)) {
+        for (let number = 1; number < texts.length; number++) {
             const item = document.createElement('li');
-            item.appendChild(link);
+            item.appendChild(links[number] = link(number));
             list.appendChild(item);
         }
         showList(false);
@@ -77,30 +78,35 @@ const sentences = (() => {
     }
 
     function addSentence({number, text}) {
-        const link = document.createElement('a');
-        link.href = `#${words.sentenceAddress}${number}`;
-        link.lang = words.lessonLanguage;
-        link.textContent = text;
-        // The address stays the link's, to be copied; going there needs no
-        // change of address, so the same link works twice.
-        link.addEventListener('click', (event) => {
+        texts[number] = text;
+    }
+
+    // A link to a sentence's address, as the list has it and practice's
+    // sentences missed. The address stays the link's, to be copied; going
+    // there needs no change of address, so the same link works twice.
+    function link(number) {
+        const a = document.createElement('a');
+        a.href = `#${words.sentenceAddress}${number}`;
+        a.lang = words.lessonLanguage;
+        a.textContent = texts[number];
+        a.addEventListener('click', (event) => {
             event.preventDefault();
             try {
-                history.replaceState(null, '', link.href);
+                history.replaceState(null, '', a.href);
             } catch {
                 // a page in a frame of another origin may not change its address: it goes there all the same
             }
             goTo(number);
         });
-        links[number] = link;
+        return a;
     }
 
     // The sentence on show carries the mark; between two sentences, none does.
     function mark(shown) {
         const number = shown ? Module._sommerfugl_sentence() : 0;
-        links.forEach((link, i) => {
-            if (i === number) link.setAttribute('aria-current', 'true');
-            else link.removeAttribute('aria-current');
+        links.forEach((a, i) => {
+            if (i === number) a.setAttribute('aria-current', 'true');
+            else a.removeAttribute('aria-current');
         });
     }
 
@@ -146,6 +152,6 @@ const sentences = (() => {
         setWords: (given) => {
             words = given;
         },
-        addSentence, adopt, mark, start, stop, actions,
+        addSentence, adopt, link, mark, start, stop, actions,
     };
 })();

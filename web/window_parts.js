@@ -485,9 +485,21 @@ const windowParts = (() => {
         if (text === words.farewell) document.dispatchEvent(new Event('sommerfugl:farewell'));
     }
 
-    // News in the learner's standard, given as the program words it (in Bokmål).
+    // News in the learner's standard, given as the program words it (in
+    // Bokmål). The same news again, as practice's question is, goes through
+    // the silence first, as the message's sentence does, to be heard again.
+    let repeat = 0;
     function announce(text) {
-        announcer.textContent = language.t(text);
+        const said = language.t(text);
+        clearTimeout(repeat);
+        if (announcer.textContent !== said) {
+            announcer.textContent = said;
+            return;
+        }
+        announcer.textContent = silence;
+        repeat = setTimeout(() => {
+            announcer.textContent = said;
+        }, againAfter);
     }
 
     // The program ends: one line is left where the window was.

@@ -31,9 +31,9 @@ const design = {
         {name: 'room', column: -1, scene: true, controls: [{left: 100, top: 200, width: 0, height: 0}]},
         {name: 'panel', column: 0, controls: [
             button(600, 0, 696, 33), button(696, 0, 792, 33), rect(600, 33, 792, 105, {fontPixels: 16}),
-            button(600, 506, 696, 539, true), button(696, 506, 792, 539, true), // Pause and Les opp
-            // Forrige, Neste and Setninger: under the room, and apart in a row of their own under the message
-            ...[312, 408, 504].map((left) => ({...button(left, 506, left + 96, 539, true), apartBottom: 138})),
+            button(632, 506, 712, 539, true), button(712, 506, 792, 539, true), // Pause and Les opp
+            // Forrige, Neste, Setninger and Øv: under the room, and apart in a row of their own under the message
+            ...[312, 392, 472, 552].map((left) => ({...button(left, 506, left + 80, 539, true), apartBottom: 138})),
         ]},
         {name: 'prepositions', column: 0,
          controls: [[104, 131], [131, 157], [157, 184]].flatMap(([t, b]) => gridRow(t, b, threes, 11))},
@@ -69,7 +69,7 @@ function meets(layout, s) {
     const usable = s.width - (layout.mode === 'whole' ? 0 : s.scrollbar);
     const right = layout.mode === 'whole' ? layout.roomX + 792 * layout.roomScale
         : Math.max(layout.roomX + roomWidth, layout.chartX + chart.width);
-    const buttonWidth = (layout.mode === 'whole' ? 96 : 48) * layout.chartScale;
+    const buttonWidth = (layout.mode === 'whole' ? 80 : 48) * layout.chartScale;
     // At the top of the page, and as long as they stay pinned: the room and the panel.
     const inView = layout.mode === 'above' ? roomHeight + chart.height <= s.height + 0.5
         : layout.top + Math.max(roomHeight, chart.height) <= s.height + 0.5 || layout.mode === 'beside'

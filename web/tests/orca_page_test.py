@@ -7,10 +7,14 @@ the page, lets the first sentence come, presses Start before the second,
 waits for the first sentence again and then the second; then goes from
 sentence to sentence: Forrige setning (the first), Forrige setning again
 (the first once more: the same sentence asked for again), Neste setning
-(the second); and presses Slutt. Then checks the lines Orca spoke: each
-sentence once each time it comes, with its case once and the case never
-alone; the first sentence again after Start and after each jump to it; the
-second with its case; and Slutt heard, as its line or as the window closing.
+(the second); then practice: Øv, the list Setninger and its link to the
+last sentence, which asks "Dativ eller akkusativ?", Dativ (a wrong answer),
+and Neste setning to the farewell and its score; and presses Slutt. Then
+checks the lines Orca spoke: each sentence once each time it comes, with its
+case once and the case never alone; the first sentence again after Start
+and after each jump to it; the second with its case; practice's question,
+its feedback and the score once each; and Slutt heard, as its line or as
+the window closing.
 
 With --lang nn the page opens in Nynorsk, and the scenario is the news of
 the pause instead: once the first sentence has come, the focus goes to
@@ -36,6 +40,10 @@ from lesson_facts import ZONES, recognisable  # noqa: E402
 # Enough of each sentence to know it in either form, shown or spoken.
 FIRST, SECOND = recognisable(ZONES[0]), recognisable(ZONES[1])
 FIRST_CASE, SECOND_CASE = ZONES[0]["case"], ZONES[1]["case"]
+# Practice: the last sentence, asked and answered Dativ, then the farewell's score.
+LAST = ZONES[-1]
+PRACTICE = (session.QUESTION, session.feedback(LAST["case"] == "Dativ", LAST["case"]),
+            session.score(1 if LAST["case"] == "Dativ" else 0, len(ZONES)))
 
 class Done(Exception):
     """A scenario that ends before the whole one."""
@@ -126,8 +134,9 @@ def said(orca, words):
     return [line for line in orca.spoken() if words in line]
 
 
-def check_lines(lines, ended_by, spoken_form):
-    """The faults a listener would hear, from the lines Orca spoke."""
+def check_lines(lines, ended_by, spoken_form, practice_from):
+    """The faults a listener would hear, from the lines Orca spoke; practice
+    began at line practice_from."""
     failures = []
     first = [line for line in lines if FIRST in line]
     second = [line for line in lines if SECOND in line]
@@ -143,9 +152,14 @@ def check_lines(lines, ended_by, spoken_form):
         for other in session.CASES:
             if other != case and other in line:
                 failures.append("%r carries the case %s" % (line, other))
-    alone = [line for line in lines if re.sub(r"[\W_]+", " ", line).strip() in session.CASES]
+    # (In practice the answers are buttons named by the cases.)
+    alone = [line for line in lines[:practice_from] if re.sub(r"[\W_]+", " ", line).strip() in session.CASES]
     if alone:
         failures.append("a case was spoken alone: %s" % alone)
+    for words in PRACTICE:
+        heard = [line for line in lines[practice_from:] if words in line]
+        if len(heard) != 1:
+            failures.append("practice's %r was spoken %d times, not once: %s" % (words, len(heard), heard))
     if ended_by is None:
         failures.append("nothing was heard after Slutt, and the window stayed open")
     if spoken_form:
@@ -205,6 +219,7 @@ def main():
     failures = []
     stack_failures = []
     ended_by = None
+    practice_from = 0
     try:
         # Orca is listening once it has spoken its greeting.
         wait_for(lambda: orca.spoken(), "Orca to start", session.LIMIT_BROWSER, stack=True)
@@ -232,6 +247,21 @@ def main():
             wait_for(lambda: len(said(orca, words)) >= times, "%s: heard %d times" % (button, times),
                      session.LIMIT_STEP)
         time.sleep(1.0)  # anything said twice
+        # Practice: on, to the last sentence by the list's link, a wrong
+        # answer, and on to the farewell with its score.
+        practice_from = len(orca.spoken())
+        session.press(document, "Øv", "toggle button")
+        session.press(document, "Setninger")
+        link = wait_for(lambda: session.find(document, "link", LAST["sentence"]), "the list's link to the last sentence",
+                        session.LIMIT_STEP)
+        session.press(document, link.name, "link")
+        question, answer, score = PRACTICE
+        wait_for(lambda: said(orca, question), "the question", session.LIMIT_STEP)
+        session.press(document, "Dativ")
+        wait_for(lambda: said(orca, answer), "the feedback", session.LIMIT_STEP)
+        session.press(document, "Neste setning")
+        wait_for(lambda: said(orca, score), "the score", session.LIMIT_STEP)
+        time.sleep(2.0)  # anything said twice
         heard = len(orca.spoken())
         session.press(document, "Slutt")
 
@@ -263,7 +293,8 @@ def main():
         print("  " + line)
     print("Slutt heard as %s" % ended_by)
     if not failures and not stack_failures:
-        failures = check_nynorsk(lines) if args.lang == "nn" else check_lines(lines, ended_by, args.spoken_form)
+        failures = (check_nynorsk(lines) if args.lang == "nn"
+                    else check_lines(lines, ended_by, args.spoken_form, practice_from))
     finish(began, failures, stack_failures)
 
 

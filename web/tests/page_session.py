@@ -148,11 +148,25 @@ def busy(node):
 
 
 # The page's buttons by role and name, in the order the page builds them
-# (Les opp, a toggle, is pressed or not).
+# (Les opp and Øv, toggles, are pressed or not).
 BUTTONS = (("push button", "Start"), ("push button", "Slutt"), ("push button", "Pause"),
-           ("toggle button", "Les opp"), ("push button", "Forrige setning"), ("push button", "Neste setning"))
+           ("toggle button", "Les opp"), ("push button", "Forrige setning"), ("push button", "Neste setning"),
+           ("toggle button", "Øv"))
 # The same in Nynorsk.
 BUTTONS_NYNORSK = tuple((role, "Førre setning" if name == "Forrige setning" else name) for role, name in BUTTONS)
+
+# Practice, as a Norwegian learner hears it: the question, the feedback on an
+# answer (right or not, the sentence's case and why), and the score.
+QUESTION = "Dativ eller akkusativ?"
+WHY = {"Dativ": "på stedet", "Akkusativ": "til stedet"}
+
+
+def feedback(right, case):
+    return "%s: %s – %s." % ("Riktig" if right else "Ikke helt", case.lower(), WHY[case])
+
+
+def score(right, total):
+    return "Du fikk %d av %d riktig." % (right, total)
 
 
 def find_document(application_name, buttons=BUTTONS):
@@ -199,11 +213,11 @@ def focus_window():
         time.sleep(0.5)
 
 
-def focus_button(document, name):
-    """Puts the focus on a button, as Tab would; returns the button."""
-    button = find(document, "push button", name)
+def focus_button(document, name, role="push button"):
+    """Puts the focus on a button (or a link), as Tab would; returns it."""
+    button = find(document, role, name)
     if button is None:
-        raise AssertionError("no button %s on the page" % name)
+        raise AssertionError("no %s %s on the page" % (role, name))
     button.queryComponent().grabFocus()
     return button
 
@@ -212,13 +226,15 @@ def focused(button):
     return button.getState().contains(pyatspi.STATE_FOCUSED)
 
 
-def key_space():
-    subprocess.run(["xdotool", "key", "space"], check=True, timeout=LIMIT_STEP)
+def key_space(key="space"):
+    """A key to the window with the display's input focus: Space, or another xdotool names."""
+    subprocess.run(["xdotool", "key", key], check=True, timeout=LIMIT_STEP)
 
 
-def press(document, name):
-    """Presses a button as a keyboard user does: the focus on it, then Space."""
-    button = focus_button(document, name)
+def press(document, name, role="push button"):
+    """Presses a button as a keyboard user does: the focus on it, then Space
+    (a link: Return)."""
+    button = focus_button(document, name, role)
     deadline = time.monotonic() + LIMIT_STEP
     while not focused(button):
         if time.monotonic() > deadline:
@@ -228,7 +244,7 @@ def press(document, name):
     # window manager, another window of the session (the desktop portal's,
     # started with the browser) may have taken it meanwhile.
     focus_window()
-    key_space()
+    key_space("Return" if role == "link" else "space")
 
 
 def window_open():

@@ -15,7 +15,7 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 import {launchEngine, missingEngine, selectedEngines} from './engines.mjs';
-import {flightStart, launch, nativeTraceText, paths, requireFile, traceRows} from './support.mjs';
+import {flightStart, launch, lesson as facts, nativeTraceText, paths, requireFile, traceRows} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -84,11 +84,21 @@ const lessonRunning = (count) => new Promise((resolve) => {
 // A button of the lesson pressed, as a click on it does.
 const press = (id) => document.getElementById('lesson').contentDocument.getElementById(id).click();
 
-// The practice round's end, as the lesson says it.
-const roundFinished = (right, total) => {
-    const win = document.getElementById('lesson').contentWindow;
-    win.document.dispatchEvent(new win.CustomEvent('sommerfugl:round-finished', {detail: {right, total}}));
+// A practice round played in the lesson as a learner plays it: Øv, then
+// Neste to each sentence and an answer, the first `right` of them with the
+// sentence's own case and the rest with the other, and Neste after the last
+// to the farewell, where the lesson tells of the round.
+const playRound = (cases, right) => {
+    const press = (id) => document.getElementById('lesson').contentDocument.getElementById(id).click();
+    press('cmdOv');
+    cases.forEach((caseName, i) => {
+        const [own, other] = caseName === 'Dativ' ? ['cmdDativ', 'cmdAkkusativ'] : ['cmdAkkusativ', 'cmdDativ'];
+        press('cmdNeste');
+        press(i < right ? own : other);
+    });
+    press('cmdNeste');
 };
+const roundCases = facts.zones.map((zone) => zone.case);
 
 // The frame goes on to another page, as a platform's next item takes its place.
 const leave = () => new Promise((resolve) => {
@@ -274,13 +284,13 @@ const checks = [
         await view.close();
     }],
 
-    ['a practice round with 12 of 15 right: raw 80, min 0, max 100, passed; then Slutt', async (engine) => {
+    ['a practice round played with 12 of 15 right: completed at its farewell, then raw 80, min 0, max 100, passed; then Slutt', async (engine) => {
         const view = await openLesson(engine, platformUrl());
-        await view.evaluate(roundFinished, 12, 15);
+        await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls, held} = await view.evaluate(platformState);
         expectCalls(calls, [
-            ...opening(), ...running,
+            ...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing,
             setting('cmi.core.score.raw', '80'), setting('cmi.core.score.min', '0'),
             setting('cmi.core.score.max', '100'), setting('cmi.core.lesson_status', 'passed'), committing,
             ...finishing,
@@ -316,7 +326,7 @@ const checks = [
     ['a learner who comes back passed with 80: nothing lowered by the film or by a worse round', async (engine) => {
         const view = await openLesson(engine, platformUrl({data: {core: {lesson_status: 'passed', score: {raw: '80'}}}}));
         await view.evaluate(press, 'cmdStart');
-        await view.evaluate(roundFinished, 9, 15);
+        await view.evaluate(playRound, roundCases, 9);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls, held} = await view.evaluate(platformState);
         expectCalls(calls, [...opening('passed', '80'), ...finishing]);
@@ -328,7 +338,7 @@ const checks = [
         const view = await openLesson(engine, platformUrl({api: 'none'}), 3);
         await view.evaluate(press, 'cmdStart');
         await view.evaluate(lessonRunning, 2);
-        await view.evaluate(roundFinished, 12, 15);
+        await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         assert.equal((await view.evaluate(lessonState)).ended, 'Programmet er avsluttet.');
         assert.deepEqual(await view.evaluate(() => [window.calls, typeof window.API]), [[], 'undefined']);
@@ -343,7 +353,7 @@ const checks = [
         await view.evaluate(press, 'cmdStart');
         const ticks = await view.evaluate(lessonRunning, 3);
         assert.ok(ticks >= 3, `the flight flies again after Start: ${ticks} ticks`);
-        await view.evaluate(roundFinished, 12, 15);
+        await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         assert.equal((await view.evaluate(lessonState)).ended, 'Programmet er avsluttet.');
         await view.evaluate(leave);
@@ -372,10 +382,10 @@ const hidingChecks = [
             await pause(20);
         }
         await other.close();
-        await view.evaluate(roundFinished, 12, 15);
+        await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         expectCalls((await view.evaluate(platformState)).calls, [
-            ...opening(), ...running, committing,
+            ...opening(), ...running, committing, setting('cmi.core.lesson_status', 'completed'), committing,
             setting('cmi.core.score.raw', '80'), setting('cmi.core.score.min', '0'),
             setting('cmi.core.score.max', '100'), setting('cmi.core.lesson_status', 'passed'), committing,
             ...finishing,

@@ -58,7 +58,7 @@ test('where it fits, the whole window shows in proportion, without scrolling, th
             await flight.runTo(cruising());
             const shown = await flight.page.evaluate(() => {
                 const root = document.documentElement;
-                const bar = ['cmdPause', 'cmdLesOpp', 'cmdForrige', 'cmdNeste', 'cmdSetninger']
+                const bar = ['cmdPause', 'cmdLesOpp', 'cmdForrige', 'cmdNeste', 'cmdSetninger', 'cmdOv']
                     .map((id) => document.getElementById(id).getBoundingClientRect());
                 return {scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
                         pauseTop: Math.min(...bar.map((r) => r.top)), pauseBottom: Math.max(...bar.map((r) => r.bottom)),

@@ -80,8 +80,10 @@ export function measure(page) {
         window.scrollTo(root.scrollWidth, root.scrollHeight);
         const scrolled = {x: window.scrollX, y: window.scrollY, ...together()};
         window.scrollTo(0, 0);
+        // Practice's answers too, while a question is on show.
         const targets = Object.fromEntries(['cmdStart', 'cmdAvslutt', 'cmdPause', 'cmdLesOpp', 'cmdForrige', 'cmdNeste',
-                                            'cmdSetninger'].map((id) => {
+                                            'cmdSetninger', 'cmdOv', 'cmdDativ', 'cmdAkkusativ']
+            .filter((id) => document.getElementById(id)).map((id) => {
             const r = rectOf(id);
             return [id, {width: r.right - r.left, height: r.bottom - r.top}];
         }));

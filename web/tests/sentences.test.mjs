@@ -274,11 +274,12 @@ test('the buttons are named for a screen reader by their captions and say what t
     assert.deepEqual(buttons.slice(4), [
         ['Forrige setning', 'Går til setningen før den som vises.'], ['Neste setning', 'Går til neste setning.'],
         ['Setninger', 'Viser eller skjuler listen over setningene.'],
+        ['Øv', 'Spør om dativ eller akkusativ ved hver setning, før tabellen viser svaret.'],
     ]);
     // Each name holds what the button shows.
-    const captions = await flight.page.evaluate(() => ['cmdForrige', 'cmdNeste', 'cmdSetninger']
+    const captions = await flight.page.evaluate(() => ['cmdForrige', 'cmdNeste', 'cmdSetninger', 'cmdOv']
         .map((id) => document.getElementById(id).textContent));
-    assert.deepEqual(captions, ['Forrige', 'Neste', 'Setninger']);
+    assert.deepEqual(captions, ['Forrige', 'Neste', 'Setninger', 'Øv']);
     await flight.page.close();
 });
 
