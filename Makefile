@@ -35,7 +35,10 @@ build: configure
 # Every test; the code's format; the browser edition's tests in Chromium,
 # Firefox ESR and WebKitGTK; the browser benchmark once, briefly, to show it
 # still runs (it asserts nothing about time); what ships once more as a release build; then
-# every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# every test again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# but for those that listen with Orca (label orca): they drive the program
+# along the same paths as the tests on the accessibility bus, which run there
+# too, and would add more than a minute.
 RELEASE_DIR ?= build-release
 SANITIZE_DIR ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -48,7 +51,7 @@ test: setup-tests build check-format
 	@$(MAKE) build-release
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
 
 check-format: setup-tests
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
