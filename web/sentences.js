@@ -95,13 +95,15 @@ const sentences = (() => {
         links[number] = link;
     }
 
-    // The sentence on show carries the mark; between two sentences, none does.
+    // The sentence on show carries the mark; between two sentences, none
+    // does. Only the link that loses it and the one that gains it change.
+    let marked = 0;
     function mark(shown) {
         const number = shown ? Module._sommerfugl_sentence() : 0;
-        links.forEach((link, i) => {
-            if (i === number) link.setAttribute('aria-current', 'true');
-            else link.removeAttribute('aria-current');
-        });
+        if (number === marked) return;
+        links[marked]?.removeAttribute('aria-current');
+        links[number]?.setAttribute('aria-current', 'true');
+        marked = number;
     }
 
     // Left and Right anywhere on the page but in a field that takes text;
