@@ -51,6 +51,7 @@ const language = (() => {
 
     // A text or attribute already as it is to be is left alone: writing it
     // again would make the page lay itself out and paint it again for nothing.
+    // The text of a text node (a part of an element's text) changes in place.
     function apply(element, what, text) {
         if (what === 'text') {
             if (element.textContent !== text) element.textContent = text;

@@ -38,6 +38,8 @@ const sentences = (() => {
     function showList(open) {
         toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
         list.hidden = !open;
+        // Open, its block lies over the blocks below it, and over the room.
+        toggle.closest('.block')?.toggleAttribute('data-list-open', open);
         if (open) {
             list.style.maxHeight = '';
             const top = list.getBoundingClientRect().top;

@@ -109,14 +109,17 @@ const windowParts = (() => {
 
     // A label lit in a case's colour carries the case: seen as a frame
     // (solid for the dative, dashed for the accusative), heard as its word.
+    // The word is the text of its own part (caseWords, by label), changed in
+    // place.
+    const caseWords = new Map();
     function markCase(element, caseName) {
         const mark = caseName ? caseName.toLowerCase() : undefined;
         if (element.dataset.case !== mark) {
             if (mark) element.dataset.case = mark;
             else delete element.dataset.case;
         }
-        const spoken = element.querySelector(':scope > .case');
-        if (spoken) language.bind(spoken, 'text', () => (caseName ? `, ${language.t(caseName)}` : ''));
+        const word = caseWords.get(element);
+        if (word) language.bind(word, 'text', () => (caseName ? `, ${language.t(caseName)}` : ''));
     }
 
     function makeButton(control) {
@@ -154,6 +157,7 @@ const windowParts = (() => {
         language.bind(element, 'aria-label', () => language.t(words.messageAtRest));
         shownMessage = document.createElement('span');
         shownMessage.lang = lessonLanguage;
+        shownMessage.appendChild(document.createTextNode(''));
         shownMessage.setAttribute('aria-hidden', 'true'); // the notation on screen is not the spoken form
         messageRegion = visuallyHidden('div', silence);
         messageRegion.setAttribute('role', 'status');
@@ -166,9 +170,15 @@ const windowParts = (() => {
     function makeLabel(control, block) {
         const element = document.createElement('div');
         element.className = 'label';
-        // The chart's German stays German; its headings are in the learner's standard.
-        if (control.german || control.message) element.textContent = control.caption;
-        else language.bind(element, 'text', () => language.t(control.caption));
+        // The chart's German stays German; its headings are in the learner's
+        // standard, their caption a text of its own beside the case word.
+        if (control.german || control.message) {
+            element.textContent = control.caption;
+        } else {
+            const caption = document.createTextNode('');
+            language.bind(caption, 'text', () => language.t(control.caption));
+            element.appendChild(caption);
+        }
         element.style.backgroundColor = rgb(control.fill);
         const lessonLanguage = control.german ? words.lessonLanguage : '';
         let parent = block.element;
@@ -181,6 +191,7 @@ const windowParts = (() => {
                 const spoken = visuallyHidden('span');
                 spoken.classList.add('case');
                 language.bind(spoken, 'lang', () => document.documentElement.lang);
+                caseWords.set(element, spoken.appendChild(document.createTextNode('')));
                 element.appendChild(spoken);
             }
             markCase(element, control.litCase);
@@ -486,7 +497,7 @@ const windowParts = (() => {
 
     // text: the sentence as shown; spoken: as a German speaker says it.
     function setMessage({text, caseName, spoken}) {
-        if (shownMessage.textContent !== text) shownMessage.textContent = text;
+        if (shownMessage.firstChild.data !== text) shownMessage.firstChild.data = text;
         const said = spoken || text;
         const heard = !said ? silence : caseName ? `${said} (${language.t(caseName)})` : said;
         clearTimeout(again);
