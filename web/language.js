@@ -49,10 +49,17 @@ const language = (() => {
     // The standard's language tag, for a voice and a screen reader (nb-NO, nn-NO).
     const tag = () => t('nb-NO');
 
+    // A text or attribute already as it is to be is left alone: writing it
+    // again would make the page lay itself out and paint it again for nothing.
+    // The text of a text node (a part of an element's text) changes in place.
     function apply(element, what, text) {
-        if (what === 'text') element.textContent = text;
-        else if (what === 'title') element.title = text;
-        else element.setAttribute(what, text);
+        if (what === 'text') {
+            if (element.textContent !== text) element.textContent = text;
+        } else if (what === 'title') {
+            if (element.title !== text) element.title = text;
+        } else if (element.getAttribute(what) !== text) {
+            element.setAttribute(what, text);
+        }
     }
 
     // Shows on element what make() gives (a Bokmål word given through t()),

@@ -39,6 +39,8 @@ const sentences = (() => {
     function showList(open) {
         toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
         list.hidden = !open;
+        // Open, its block lies over the blocks below it, and over the room.
+        toggle.closest('.block')?.toggleAttribute('data-list-open', open);
         if (open) {
             list.style.maxHeight = '';
             const top = list.getBoundingClientRect().top;
@@ -101,13 +103,15 @@ const sentences = (() => {
         return a;
     }
 
-    // The sentence on show carries the mark; between two sentences, none does.
+    // The sentence on show carries the mark; between two sentences, none
+    // does. Only the link that loses it and the one that gains it change.
+    let marked = 0;
     function mark(shown) {
         const number = shown ? Module._sommerfugl_sentence() : 0;
-        links.forEach((a, i) => {
-            if (i === number) a.setAttribute('aria-current', 'true');
-            else a.removeAttribute('aria-current');
-        });
+        if (number === marked) return;
+        links[marked]?.removeAttribute('aria-current');
+        links[number]?.setAttribute('aria-current', 'true');
+        marked = number;
     }
 
     // Left and Right anywhere on the page but in a field that takes text;

@@ -109,11 +109,17 @@ const windowParts = (() => {
 
     // A label lit in a case's colour carries the case: seen as a frame
     // (solid for the dative, dashed for the accusative), heard as its word.
+    // The word is the text of its own part (caseWords, by label), changed in
+    // place.
+    const caseWords = new Map();
     function markCase(element, caseName) {
-        if (caseName) element.dataset.case = caseName.toLowerCase();
-        else delete element.dataset.case;
-        const spoken = element.querySelector(':scope > .case');
-        if (spoken) language.bind(spoken, 'text', () => (caseName ? `, ${language.t(caseName)}` : ''));
+        const mark = caseName ? caseName.toLowerCase() : undefined;
+        if (element.dataset.case !== mark) {
+            if (mark) element.dataset.case = mark;
+            else delete element.dataset.case;
+        }
+        const word = caseWords.get(element);
+        if (word) language.bind(word, 'text', () => (caseName ? `, ${language.t(caseName)}` : ''));
     }
 
     function makeButton(control) {
@@ -151,6 +157,7 @@ const windowParts = (() => {
         language.bind(element, 'aria-label', () => language.t(words.messageAtRest));
         shownMessage = document.createElement('span');
         shownMessage.lang = lessonLanguage;
+        shownMessage.appendChild(document.createTextNode(''));
         shownMessage.setAttribute('aria-hidden', 'true'); // the notation on screen is not the spoken form
         messageRegion = visuallyHidden('div', silence);
         messageRegion.setAttribute('role', 'status');
@@ -163,9 +170,15 @@ const windowParts = (() => {
     function makeLabel(control, block) {
         const element = document.createElement('div');
         element.className = 'label';
-        // The chart's German stays German; its headings are in the learner's standard.
-        if (control.german || control.message) element.textContent = control.caption;
-        else language.bind(element, 'text', () => language.t(control.caption));
+        // The chart's German stays German; its headings are in the learner's
+        // standard, their caption a text of its own beside the case word.
+        if (control.german || control.message) {
+            element.textContent = control.caption;
+        } else {
+            const caption = document.createTextNode('');
+            language.bind(caption, 'text', () => language.t(control.caption));
+            element.appendChild(caption);
+        }
         element.style.backgroundColor = rgb(control.fill);
         const lessonLanguage = control.german ? words.lessonLanguage : '';
         let parent = block.element;
@@ -178,6 +191,7 @@ const windowParts = (() => {
                 const spoken = visuallyHidden('span');
                 spoken.classList.add('case');
                 language.bind(spoken, 'lang', () => document.documentElement.lang);
+                caseWords.set(element, spoken.appendChild(document.createTextNode('')));
                 element.appendChild(spoken);
             }
             markCase(element, control.litCase);
@@ -326,6 +340,7 @@ const windowParts = (() => {
     // a band of its rows at a time. Pictures may come before the room's
     // block does; they go into it when both are there.
     let drawing = null;
+    let roomPixels = null; // the room as drawn, off the page
     function putRows(which, width, height, top, rows, rgba) {
         if (top === 0) {
             drawing = document.createElement('canvas');
@@ -334,9 +349,27 @@ const windowParts = (() => {
         }
         drawing.getContext('2d').putImageData(new ImageData(rgba, width, rows), 0, top);
         if (top + rows < height) return;
-        pictures[which] = drawing;
+        if (which === 0) roomPixels = drawing;
+        pictures[which] = which === 0 ? still(drawing) : drawing;
         drawing = null;
         showPictures();
+    }
+
+    // A picture that never changes once drawn (the room, and the room drawn
+    // smaller), shown from an image of its pixels: the browser hands that to
+    // the screen once, where a canvas drawn into is handed over again with
+    // every frame of the page, as the butterfly moves. The same pixels
+    // either way; a browser without such images shows the drawing itself.
+    function still(source, into = document.createElement('canvas')) {
+        const image = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(source.width, source.height) : null;
+        const context = image?.getContext('2d');
+        const shown = context && into.getContext('bitmaprenderer');
+        if (!shown) return source;
+        context.drawImage(source, 0, 0);
+        into.width = source.width;
+        into.height = source.height;
+        shown.transferFromImageBitmap(image.transferToImageBitmap());
+        return into;
     }
 
     function showPictures() {
@@ -365,28 +398,21 @@ const windowParts = (() => {
     // which stays for a screen reader; hidden where the room is its own
     // size or larger.
     let shrunk = null;
+    let shrunkSize = null;
     function showRoomAt(deviceScale) {
-        const source = pictures[0];
-        const room = source.parentElement;
+        const source = roomPixels;
+        const room = pictures[0];
         const width = Math.round(source.width * deviceScale);
         const height = Math.round(source.height * deviceScale);
         if (!(deviceScale < 1) || width < 1 || height < 1) {
             if (shrunk) shrunk.hidden = true;
             return;
         }
-        if (!shrunk) {
-            shrunk = document.createElement('canvas');
-            shrunk.className = 'shrunk';
-            shrunk.setAttribute('aria-hidden', 'true');
-            setVars(shrunk, {w: source.width, h: source.height});
-            source.after(shrunk);
-        }
-        shrunk.hidden = false;
-        if (shrunk.width === width && shrunk.height === height) return;
-        shrunk.width = width;
-        shrunk.height = height;
+        shrunk?.removeAttribute('hidden');
+        if (shrunkSize === `${width}x${height}`) return;
+        shrunkSize = `${width}x${height}`;
         const from = source.getContext('2d').getImageData(0, 0, source.width, source.height);
-        const to = shrunk.getContext('2d').createImageData(width, height);
+        const to = new ImageData(width, height);
         // The share of source pixel i that falls into target pixel j, along one axis.
         const spans = (size, target) => Array.from({length: target}, (_, j) => {
             const [start, end] = [(j * size) / target, ((j + 1) * size) / target];
@@ -417,7 +443,18 @@ const windowParts = (() => {
                 to.data[o + 3] = 255;
             }
         }
-        shrunk.getContext('2d').putImageData(to, 0, 0);
+        // Drawn, then shown as a still picture of its own: a new one for each size.
+        const drawn = document.createElement('canvas');
+        drawn.width = width;
+        drawn.height = height;
+        drawn.getContext('2d').putImageData(to, 0, 0);
+        const made = still(drawn);
+        made.className = 'shrunk';
+        made.setAttribute('aria-hidden', 'true');
+        setVars(made, {w: source.width, h: source.height});
+        if (shrunk) shrunk.replaceWith(made);
+        else room.after(made);
+        shrunk = made;
     }
 
     // Its place in the room's pixels; the style scales it with the room.
@@ -460,7 +497,7 @@ const windowParts = (() => {
 
     // text: the sentence as shown; spoken: as a German speaker says it.
     function setMessage({text, caseName, spoken}) {
-        shownMessage.textContent = text;
+        if (shownMessage.firstChild.data !== text) shownMessage.firstChild.data = text;
         const said = spoken || text;
         const heard = !said ? silence : caseName ? `${said} (${language.t(caseName)})` : said;
         clearTimeout(again);

@@ -18,7 +18,7 @@
 // tick as a ratio to the bare page's per step, and the worst start's total
 // blocking time.
 // Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400),
-// STARTS (5, per page and speed), RATIO_SECONDS (15), FLIGHT_TICKS (1600); START_UP_ONLY=1 measures the
+// STARTS (5, per page and speed), RATIO_SECONDS (15), RATIO_ROUNDS (3), FLIGHT_TICKS (1600); START_UP_ONLY=1 measures the
 // start-up and the ratio alone. SHORT=1 runs every part briefly (a few starts, a short flight), to show that
 // the benchmark still completes; its figures are too few to go by.
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
@@ -34,6 +34,7 @@ const navigations = setting('NAVIGATIONS', 10, 2);
 const realTicks = setting('REAL_TICKS', 400, 20);
 const startCount = setting('STARTS', 5, 1);
 const ratioSeconds = setting('RATIO_SECONDS', 15, 3);
+const ratioRounds = setting('RATIO_ROUNDS', 3, 1);
 const flightTicks = setting('FLIGHT_TICKS', 1600, 200);
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
@@ -324,26 +325,56 @@ async function startUpBenchmarks(browser) {
         }
 
         // ---- Main-thread time per tick, as a ratio to the bare page's per step.
+        // Each page is measured once it runs steadily (from its third tick or
+        // step: what the start-up leaves is the start-up's figure), and the
+        // two take turns, a few rounds, so that a busy spell of a shared
+        // machine falls on both alike; the ratio is the median of the rounds'.
+        const steady = (count) => new Promise((resolve) => {
+            const watch = setInterval(() => {
+                if (count() < 3) return;
+                clearInterval(watch);
+                resolve(true);
+            }, 20);
+        });
         const perStep = async (url, ready, count) => {
             const page = await browser.newPage();
             await page.setViewport({width: 1024, height: 768});
             await page.goto(url, {waitUntil: 'load'});
             await page.evaluate(ready);
+            await page.evaluate(`(${steady})(${count})`);
             const cdp = await page.createCDPSession();
             await cdp.send('Performance.enable');
-            const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
-                .find((metric) => metric.name === 'TaskDuration').value;
+            // The page's own tasks: the protocol's commands (the bench's
+            // questions) are left out.
+            const taskTime = async () => {
+                const {metrics} = await cdp.send('Performance.getMetrics');
+                const value = (name) => metrics.find((metric) => metric.name === name).value;
+                return {wall: value('TaskDuration') - value('DevToolsCommandDuration'), cpu: value('ThreadTime')};
+            };
             const [time, steps] = [await taskTime(), await page.evaluate(count)];
             await new Promise((resolve) => setTimeout(resolve, ratioSeconds * 1000));
             const [timeAfter, stepsAfter] = [await taskTime(), await page.evaluate(count)];
             await page.close();
-            return (timeAfter - time) * 1000 / (stepsAfter - steps);
+            const per = (key) => (timeAfter[key] - time[key]) * 1000 / (stepsAfter - steps);
+            return {wall: per('wall'), cpu: per('cpu')};
         };
-        const pageTick = await perStep(pageUrl, started, () => Module._sommerfugl_ticks());
-        const bareStep = await perStep(bareUrl, bareStarted, () => window.steps);
-        console.log(`main-thread time per tick over ${ratioSeconds} s of real time: the page ${ms(pageTick)}, `
-                    + `a bare page moving one canvas ${ms(bareStep)} per step: ratio ${(pageTick / bareStep).toFixed(2)}`);
-        return {ratio: pageTick / bareStep, worstStarts};
+        const rounds = [];
+        for (let round = 0; round < ratioRounds; round++) {
+            const pageTick = await perStep(pageUrl, started, () => Module._sommerfugl_ticks());
+            const bareStep = await perStep(bareUrl, bareStarted, () => window.steps);
+            rounds.push({pageTick, bareStep, ratio: pageTick.wall / bareStep.wall, cpuRatio: pageTick.cpu / bareStep.cpu});
+            console.log(`main-thread time per tick over ${ratioSeconds} s of real time, round ${round + 1}: the page `
+                        + `${ms(pageTick.wall)}, a bare page moving one canvas ${ms(bareStep.wall)} per step: ratio `
+                        + `${(pageTick.wall / bareStep.wall).toFixed(2)} (the thread's own processor time: `
+                        + `${ms(pageTick.cpu)} and ${ms(bareStep.cpu)}, ratio ${(pageTick.cpu / bareStep.cpu).toFixed(2)})`);
+        }
+        const ratio = median(rounds.map((round) => round.ratio));
+        const spread = (values) => `${Math.min(...values).toFixed(2)} to ${Math.max(...values).toFixed(2)}`;
+        console.log(`main-thread time per tick as a ratio to the bare page's per step, ${ratioRounds} rounds: median `
+                    + `${ratio.toFixed(2)} (${spread(rounds.map((round) => round.ratio))}); of the processor time `
+                    + `${median(rounds.map((round) => round.cpuRatio)).toFixed(2)} `
+                    + `(${spread(rounds.map((round) => round.cpuRatio))})`);
+        return {ratio, worstStarts};
     } finally {
         rmSync(scratch, {recursive: true, force: true});
     }
@@ -352,33 +383,84 @@ async function startUpBenchmarks(browser) {
 // Going to a sentence with the processor slowed four times: the main thread's
 // busy time for each press of Neste, from sentence 1 to the farewell (the
 // farthest, whose flight is flown again unseen the longest), the page's
-// updates and the frame after them included. The flight is held, so that no
-// tick falls among them.
+// updates and the frame after them included. The press comes in a task of
+// its own, as the browser gives a learner's; the bench's own questions to
+// the page (the protocol's commands, and the compiling of what the bench
+// sends) are left out of each press's time. The learner has watched the
+// flight for a moment first, as anyone opening the page does, so that the
+// first ticks' own one-time work stays with the start-up; whatever the
+// first press itself compiles for the first time stays in its time, as a
+// learner waits for it. The flight is held, so that no tick falls among them.
+// Then the same presses with the mouse, the pointer already over Neste: the
+// browser's own handling of a press (finding the button under the pointer,
+// its pressed look, a frame of its own) comes on top, as for any button.
 async function jumpBenchmarks(browser) {
-    const page = await browser.newPage();
-    try {
-        await page.setViewport({width: 1024, height: 768});
-        await page.goto(pageUrl, {waitUntil: 'load'});
-        await page.evaluate(started);
-        const cdp = await page.createCDPSession();
-        await cdp.send('Performance.enable');
-        await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
-        const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
-            .find((metric) => metric.name === 'TaskDuration').value;
-        await page.evaluate(() => document.getElementById('cmdPause').click());
-        const times = [];
-        for (let press = 0; press < 16; press++) {
-            const before = await taskTime();
+    const presses = async (press) => {
+        const page = await browser.newPage();
+        try {
+            await page.setViewport({width: 1024, height: 768});
+            await page.goto(pageUrl, {waitUntil: 'load'});
+            await page.evaluate(started);
             await page.evaluate(() => new Promise((resolve) => {
-                document.getElementById('cmdNeste').click();
-                requestAnimationFrame(() => setTimeout(resolve, 0));
+                const watch = setInterval(() => {
+                    if (Module._sommerfugl_ticks() < 3) return;
+                    clearInterval(watch);
+                    resolve();
+                }, 20);
             }));
-            times.push((await taskTime() - before) * 1000);
+            await page.evaluate(() => document.getElementById('cmdPause').click());
+            const before = await page.evaluate(() => Module._sommerfugl_sentence());
+            const cdp = await page.createCDPSession();
+            await cdp.send('Performance.enable');
+            const taskTime = async () => {
+                const {metrics} = await cdp.send('Performance.getMetrics');
+                const value = (name) => metrics.find((metric) => metric.name === name).value;
+                return value('TaskDuration') - value('DevToolsCommandDuration');
+            };
+            const pressNeste = await press(page);
+            await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+            const times = [];
+            const reached = [];
+            for (let i = 0; i < 16; i++) {
+                const start = await taskTime();
+                await pressNeste();
+                times.push((await taskTime() - start) * 1000);
+                reached.push(await page.evaluate(() => Module._sommerfugl_sentence()));
+            }
+            const expected = Array.from({length: 16}, (_, i) => i + 1);
+            if (before !== 0 || reached.join() !== expected.join())
+                throw new Error(`Neste went from ${before} through ${reached.join(', ')}, not from before sentence 1 to the farewell`);
+            return times;
+        } finally {
+            await page.close();
         }
-        console.log(`going to a sentence, processor slowed 4x, main-thread time per press of Neste (1 to the farewell): `
-                    + `median ${ms(median(times), 1)}, the longest ${ms(Math.max(...times), 1)}`);
-        return times;
-    } finally {
-        await page.close();
-    }
+    };
+    // Pressed in a task of its own, resolved once the frame after it is over.
+    const inTask = async (page) => () => page.evaluate(() => new Promise((resolve) => setTimeout(() => {
+        document.getElementById('cmdNeste').click();
+        requestAnimationFrame(() => setTimeout(resolve, 0));
+    }, 0)));
+    const withMouse = async (page) => {
+        const nextFrame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+        const [x, y] = await page.evaluate(() => {
+            const box = document.getElementById('cmdNeste').getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2];
+        });
+        await page.mouse.move(x, y);
+        await nextFrame();
+        return async () => {
+            await page.mouse.down();
+            await page.mouse.up();
+            await nextFrame();
+        };
+    };
+    const times = await presses(inTask);
+    const each = (values) => values.map((time) => time.toFixed(1)).join(' ');
+    console.log(`going to a sentence, processor slowed 4x, main-thread time per press of Neste (1 to the farewell): `
+                + `median ${ms(median(times), 1)}, the longest ${ms(Math.max(...times), 1)} `
+                + `(the first ${ms(times[0], 1)}; each: ${each(times)})`);
+    const mouse = await presses(withMouse);
+    console.log(`  the same with the mouse, the browser's handling of the press included: median ${ms(median(mouse), 1)}, `
+                + `the longest ${ms(Math.max(...mouse), 1)} (each: ${each(mouse)})`);
+    return times;
 }

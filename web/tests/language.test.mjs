@@ -116,6 +116,39 @@ const checks = [
              await view.close();
          }
      }],
+    ['a lit gender heading still says its case after the choice, and so does the next one lit',
+     async (engine) => {
+         const view = await openStarted(engine, `${pageUrl}?lang=nb`);
+         try {
+             // The gender headings in a case's colour, as a screen reader reads them: caption and case.
+             const litHeadings = () => ['lblM', 'lblF', 'lblN', 'lblPl'].map((id) => document.getElementById(id))
+                 .filter((heading) => heading.dataset.case).map((heading) => heading.textContent);
+             const neste = () => document.getElementById('cmdNeste').click();
+             await view.evaluate(() => document.getElementById('cmdPause').click());
+             let lit = [];
+             for (let sentence = 1; sentence <= 15 && !lit.length; sentence++) {
+                 await view.evaluate(neste);
+                 lit = await view.evaluate(litHeadings);
+             }
+             assert.equal(lit.length, 1, 'a sentence lights one gender heading');
+             assert.match(lit[0], /^\S+, (Dativ|Akkusativ)$/);
+             // Dativ and Akkusativ are the same words in Nynorsk.
+             for (const code of ['nn', 'nb']) {
+                 await view.evaluate((c) => document.querySelector(`#maalform button[data-lang="${c}"]`).click(), code);
+                 assert.deepEqual(await view.evaluate(litHeadings), lit, `after choosing ${code}`);
+             }
+             // On to the next sentence that lights a gender heading.
+             let next = [];
+             for (let sentence = 1; sentence <= 15 && !next.length; sentence++) {
+                 await view.evaluate(neste);
+                 next = await view.evaluate(litHeadings);
+             }
+             assert.equal(next.length, 1, 'a later sentence lights one gender heading');
+             assert.match(next[0], /^\S+, (Dativ|Akkusativ)$/);
+         } finally {
+             await view.close();
+         }
+     }],
 ];
 
 for (const name of selectedEngines()) {
