@@ -13,10 +13,12 @@
 //     it was (the navigation, the script, a step of it, rendering) and the
 //     thread's own processor time in it (the rest is waiting: on a loaded
 //     machine, for a processor); and main-thread time per tick as a ratio to
-//     that bare page's per step, in the same run.
-// At the end, the two figures to watch, from this run: main-thread time per
-// tick as a ratio to the bare page's per step, and the worst start's total
-// blocking time.
+//     that bare page's per step, the two taking turns for a few rounds;
+//   - going to a sentence with the processor slowed 4 times: each press of
+//     Neste and the frame after it.
+// At the end, the figures to watch, from this run: main-thread time per
+// tick as a ratio to the bare page's per step, the worst start's total
+// blocking time, and going to a sentence.
 // Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400),
 // STARTS (5, per page and speed), RATIO_SECONDS (15), RATIO_ROUNDS (3), FLIGHT_TICKS (1600); START_UP_ONLY=1 measures the
 // start-up and the ratio alone. SHORT=1 runs every part briefly (a few starts, a short flight), to show that
@@ -370,7 +372,7 @@ async function startUpBenchmarks(browser) {
         }
         const ratio = median(rounds.map((round) => round.ratio));
         const spread = (values) => `${Math.min(...values).toFixed(2)} to ${Math.max(...values).toFixed(2)}`;
-        console.log(`main-thread time per tick as a ratio to the bare page's per step, ${ratioRounds} rounds: median `
+        console.log(`main-thread time per tick as a ratio to the bare page's per step, ${ratioRounds} round${ratioRounds === 1 ? '' : 's'}: median `
                     + `${ratio.toFixed(2)} (${spread(rounds.map((round) => round.ratio))}); of the processor time `
                     + `${median(rounds.map((round) => round.cpuRatio)).toFixed(2)} `
                     + `(${spread(rounds.map((round) => round.cpuRatio))})`);
