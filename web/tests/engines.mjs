@@ -14,6 +14,7 @@ import {spawn} from 'node:child_process';
 import {accessSync, constants} from 'node:fs';
 import {createServer} from 'node:net';
 import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {paths, requireFile, started} from './support.mjs';
 
@@ -52,6 +53,22 @@ const runnable = (file) => {
 const firefoxPath = process.env.FIREFOX || onPath('firefox-esr');
 const webkitDriverPath = process.env.WEBKIT_DRIVER || onPath('WebKitWebDriver');
 const miniBrowserPath = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// One engine's suite: the engine launched once for its checks (each
+// [name, run(engine, t)]) and closed after them; skipped with the reason
+// where the engine is not installed.
+export function describeEngine(name, checks, {title = name, launch = {}} = {}) {
+    describe(title, {skip: missingEngine(name) ?? false}, () => {
+        let engine;
+        before(async () => {
+            engine = await launchEngine(name, launch);
+        });
+        after(async () => {
+            await engine?.close();
+        });
+        for (const [check, run] of checks) test(check, (t) => run(engine, t));
+    });
+}
 
 // Why an engine cannot run on this machine, or null where it can: its tests
 // are then skipped with that reason rather than failed.

@@ -7,9 +7,9 @@ import assert from 'node:assert/strict';
 import {readFileSync, mkdirSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before} from 'node:test';
 import {PNG} from 'pngjs';
-import {framePage, launchEngine, missingEngine, selectedEngines} from './engines.mjs';
+import {describeEngine, framePage, selectedEngines} from './engines.mjs';
 import {checks as screenChecks, measure, screenName, screens as screenList} from './screen_checks.mjs';
 import {
     caseOfColour, chartLabels, lesson, lookInPage, nativeTraceText, neutral, pageUrl, paths, pixelEdge, started,
@@ -358,15 +358,5 @@ const checks = [
 ];
 
 for (const name of selectedEngines()) {
-    describe(name, {skip: missingEngine(name) ?? false}, () => {
-        let engine;
-        before(async () => {
-            engine = await launchEngine(name);
-        });
-        after(async () => {
-            await engine?.close();
-        });
-        for (const [check, run] of [...checks, ...sentenceChecks])
-            test(check, (t) => run(engine, t));
-    });
+    describeEngine(name, [...checks, ...sentenceChecks]);
 }

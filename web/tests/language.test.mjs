@@ -5,8 +5,8 @@
 // butterfly, and the address and <html lang> follow it. The Nynorsk below is
 // written out as a Nynorsk writer writes it, not read from the catalogues.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
-import {launchEngine, missingEngine, selectedEngines} from './engines.mjs';
+import {test} from 'node:test';
+import {describeEngine, selectedEngines} from './engines.mjs';
 import {pageUrl, started} from './support.mjs';
 
 const nynorsk = {
@@ -152,41 +152,22 @@ const checks = [
 ];
 
 for (const name of selectedEngines()) {
-    describe(name, {skip: missingEngine(name) ?? false}, () => {
-        let engine;
-        before(async () => {
-            engine = await launchEngine(name);
-        });
-        after(async () => {
-            await engine?.close();
-        });
-        for (const [check, run] of checks)
-            test(check, () => run(engine));
-    });
+    describeEngine(name, checks);
 }
 
 // A browser whose preferred language is Nynorsk: Chromium told so by --lang,
 // Firefox by its preference for the languages of pages.
 for (const name of selectedEngines().filter((engine) => engine !== 'webkit')) {
-    describe(`${name} preferring nn`, {skip: missingEngine(name) ?? false}, () => {
-        let engine;
-        before(async () => {
-            engine = await launchEngine(name, {languages: ['nn-NO', 'nn', 'nb']});
-        });
-        after(async () => {
-            await engine?.close();
-        });
-        test('the page shows and speaks Nynorsk without ?lang=', async () => {
-            const view = await openStarted(engine, pageUrl);
-            try {
-                const got = await view.evaluate(shown);
-                assert.equal(got.languages[0].toLowerCase().split('-')[0], 'nn', `navigator.languages: ${got.languages}`);
-                expectShown(got, nynorsk, 'a browser preferring nn');
-                const p = await view.evaluate(pressPTwice);
-                assert.deepEqual(p.heard, [nynorsk.held, nynorsk.goingOn]);
-            } finally {
-                await view.close();
-            }
-        });
-    });
+    describeEngine(name, [['the page shows and speaks Nynorsk without ?lang=', async (engine) => {
+        const view = await openStarted(engine, pageUrl);
+        try {
+            const got = await view.evaluate(shown);
+            assert.equal(got.languages[0].toLowerCase().split('-')[0], 'nn', `navigator.languages: ${got.languages}`);
+            expectShown(got, nynorsk, 'a browser preferring nn');
+            const p = await view.evaluate(pressPTwice);
+            assert.deepEqual(p.heard, [nynorsk.held, nynorsk.goingOn]);
+        } finally {
+            await view.close();
+        }
+    }]], {title: `${name} preferring nn`, launch: {languages: ['nn-NO', 'nn', 'nb']}});
 }

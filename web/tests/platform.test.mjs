@@ -14,7 +14,7 @@ import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
-import {launchEngine, missingEngine, selectedEngines} from './engines.mjs';
+import {describeEngine, selectedEngines} from './engines.mjs';
 import {flightStart, launch, lesson as facts, nativeTraceText, paths, requireFile, traceRows} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -414,15 +414,5 @@ const hidingChecks = [
 ];
 
 for (const name of selectedEngines()) {
-    describe(name, {skip: missingEngine(name) ?? false}, () => {
-        let engine;
-        before(async () => {
-            engine = await launchEngine(name);
-        });
-        after(async () => {
-            await engine?.close();
-        });
-        for (const [check, run] of [...checks, ...(name === 'webkit' ? [] : hidingChecks)])
-            test(check, () => run(engine));
-    });
+    describeEngine(name, [...checks, ...(name === 'webkit' ? [] : hidingChecks)]);
 }

@@ -11,7 +11,7 @@
 // axe-core with a question on show and at the farewell.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
-import {launchEngine, missingEngine, selectedEngines} from './engines.mjs';
+import {describeEngine, selectedEngines} from './engines.mjs';
 import {checks, measure, runAxe, screenName, screens, textSpacingFaults} from './screen_checks.mjs';
 import {
     FlightPage, announcementProblem, chartLabels, launch, lesson, lookInPage, neutral, pageUrl, started,
@@ -130,16 +130,7 @@ const engineChecks = [
 ];
 
 for (const name of selectedEngines()) {
-    describe(name, {skip: missingEngine(name) ?? false}, () => {
-        let engine;
-        before(async () => {
-            engine = await launchEngine(name);
-        });
-        after(async () => {
-            await engine?.close();
-        });
-        for (const [check, run] of engineChecks) test(check, () => run(engine));
-    });
+    describeEngine(name, engineChecks);
 }
 
 // ---- Chromium on virtual time.
