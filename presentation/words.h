@@ -33,7 +33,7 @@ inline constexpr std::string_view endDescription = "Avslutter programmet.";
 // Holding the flight (the key P as well), and what is heard when it is held or goes on.
 inline constexpr std::string_view pauseCaption = "Pause";
 inline constexpr std::string_view resumeCaption = "Fortsett";
-inline constexpr std::string_view pauseDescription = "Holder flyturen an, eller lar den fortsette.";
+inline constexpr std::string_view pauseDescription = "Setter flyturen på pause eller lar den fortsette.";
 inline constexpr std::string_view paused = "Pause";
 inline constexpr std::string_view resumed = "Fortsetter";
 
@@ -85,6 +85,12 @@ inline constexpr std::string_view pageDescription
     = "Et lite program for å lære de tyske vekselspreposisjonene: en sommerfugl flyr gjennom et rom, og "
       "setningene viser når preposisjonen tar dativ og når den tar akkusativ.";
 
+// What a learning platform shows a teacher beside the lesson's title.
+inline constexpr std::string_view platformDescription
+    = "En sommerfugl flyr gjennom et rom, og setningene viser når en vekselspreposisjon tar dativ og når den tar "
+      "akkusativ. Plattformen får vite når eleven har sett flyturen til avskjeden og hvor mange setninger eleven "
+      "fikk riktig i en øvingsrunde.";
+
 // Where the page cannot run its script.
 inline constexpr std::string_view needsScript = "Vekselspreposisjonene trenger JavaScript.";
 
@@ -104,7 +110,7 @@ constexpr std::string_view genderWord(layout::Gender gender)
     switch (gender) {
     case layout::Gender::M: return "maskulin";
     case layout::Gender::F: return "feminin";
-    case layout::Gender::N: return "neutrum";
+    case layout::Gender::N: return "nøytrum";
     case layout::Gender::Pl: return "Plural";
     case layout::Gender::NotGendered: break;
     }
@@ -114,7 +120,7 @@ constexpr std::string_view genderWord(layout::Gender gender)
 // Practice: the learner says each sentence's case before the chart lights it.
 inline constexpr std::string_view practiceCaption = "Øv";
 inline constexpr std::string_view practiceDescription
-    = "Spør om dativ eller akkusativ ved hver setning, før tabellen viser svaret.";
+    = "Spør om dativ eller akkusativ ved hver setning før tabellen viser svaret.";
 inline constexpr std::string_view practiceQuestion = "Dativ eller akkusativ?";
 
 // The two answers bear the names of the cases; their keys are the names' first letters.

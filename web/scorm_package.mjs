@@ -2,8 +2,9 @@
 // The page as a SCORM 1.2 package for a school's learning platform (Canvas,
 // Moodle): a zip with the manifest, imsmanifest.xml, and the page itself,
 // nothing else. The same bytes on every build: fixed dates, a fixed order,
-// and the manifest written the same way each time. The lesson's title comes
-// from the program's own words, the mastery score from the page's report.
+// and the manifest written the same way each time. The lesson's title and
+// description come from the program's own words and their catalogues, the
+// mastery score from the page's report.
 //   node scorm_package.mjs PAGE WORDS_PROGRAM SCORM_SCRIPT OUTPUT
 import {execFileSync} from 'node:child_process';
 import {readFileSync, unlinkSync, writeFileSync} from 'node:fs';
@@ -21,13 +22,19 @@ const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 
 // The report runs nothing without a browser's window: here it only gives its figures.
 const {masteryScore} = vm.runInNewContext(`${readFileSync(scormPath, 'utf8')}\nscorm`, {});
 
-// What the platform shows a teacher beside the title.
-const description = 'En sommerfugl flyr gjennom et rom, og setningene viser når en vekselspreposisjon tar dativ og '
-    + 'når den tar akkusativ. Plattformen får vite når eleven har sett flyturen til avskjeden, og hvor '
-    + 'mange setninger eleven fikk riktig i en øverunde.';
-
 const escapeXml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
 const title = escapeXml(words.caption);
+// The title and what the platform shows a teacher beside it, in every
+// standard the catalogues hold, each marked with its language, so that a
+// platform can show the teacher's own.
+const catalogues = JSON.parse(words.catalogues);
+const inEvery = (source) => Object.entries(catalogues).map(([code, messages]) => {
+    if (!(source in messages)) {
+        console.error(`scorm_package: the catalogue ${code} lacks "${source}"`);
+        process.exit(1);
+    }
+    return `<imsmd:langstring xml:lang="${code}">${escapeXml(messages[source])}</imsmd:langstring>`;
+}).join('');
 const manifest = `<?xml version="1.0" encoding="UTF-8"?>
 <manifest identifier="no.sommerfugl.Sommerfugl" version="1.0"
           xmlns="http://www.imsproject.org/xsd/imscp_rootv1p1p2"
@@ -38,9 +45,9 @@ const manifest = `<?xml version="1.0" encoding="UTF-8"?>
     <schemaversion>1.2</schemaversion>
     <imsmd:lom>
       <imsmd:general>
-        <imsmd:title><imsmd:langstring xml:lang="nb">${title}</imsmd:langstring></imsmd:title>
-        <imsmd:language>nb</imsmd:language>
-        <imsmd:description><imsmd:langstring xml:lang="nb">${escapeXml(description)}</imsmd:langstring></imsmd:description>
+        <imsmd:title>${inEvery(words.caption)}</imsmd:title>
+${Object.keys(catalogues).map((code) => `        <imsmd:language>${code}</imsmd:language>\n`).join('')}\
+        <imsmd:description>${inEvery(words.platformDescription)}</imsmd:description>
       </imsmd:general>
     </imsmd:lom>
   </metadata>
