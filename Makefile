@@ -54,7 +54,9 @@ test: setup-tests build check-format
 	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
 
 check-format: setup-tests
-	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	@mkdir -p $(BUILD_DIR)
+	@bash tools/source_files.sh . >$(BUILD_DIR)/source-files
+	@grep -z -E '\.(cpp|h)$$' $(BUILD_DIR)/source-files | xargs -0 -r clang-format --dry-run --Werror
 	@echo "format: every C++ file is as clang-format would write it"
 
 # What ships, built as make run and make package build it (a release, without
@@ -119,10 +121,10 @@ test-web: setup-tests build scorm
 	@cd $(WEB_DIR) && ctest --output-on-failure $(if $(ENGINE)$(filter 0,$(SCREEN_READER)),-LE screen-reader)
 
 # SHORT=1: every part briefly, to show that the benchmark still completes (make test runs it so).
+# It holds the page to the desktop's trace and sizes: those two it builds, not the whole working build.
 bench-web: setup-tests configure web
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target sommerfugl-layout
-	@SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_LAYOUT=$(BUILD_DIR)/tests/support/layout.json \
-		SHORT=$(SHORT) node web/bench/bench.mjs
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target sommerfugl-layout sommerfugl-trace
+	@$(WEB_TEST_ENV) SHORT=$(SHORT) node web/bench/bench.mjs
 
 # make install PREFIX=/some/where (default /usr/local), from the program's own release build.
 PREFIX ?= /usr/local
@@ -131,13 +133,15 @@ install: build-run
 	@cmake --install $(RUN_DIR) --prefix $(PREFIX)
 
 # A Debian package in build/, for dpkg -i: debhelper builds it from debian/,
-# with dpkg-buildpackage, in a copy of the source tree (the files git knows,
-# as they stand), so that nothing is written beside the work tree.
+# with dpkg-buildpackage, in a copy of the source tree (in a clone, the files
+# git knows, as they stand; in an unpacked tarball, every file but the build
+# directories), so that nothing is written beside the work tree.
 PACKAGE_DIR ?= build-package
 package: setup-package
 	@rm -rf $(PACKAGE_DIR)
 	@mkdir -p $(PACKAGE_DIR)/sommerfugl
-	@git ls-files -z | tar --null -T - -cf - | tar -xf - -C $(PACKAGE_DIR)/sommerfugl
+	@bash tools/source_files.sh . $(PACKAGE_DIR) >$(PACKAGE_DIR)/files
+	@tar --null --no-recursion -T $(PACKAGE_DIR)/files -cf - | tar -xf - -C $(PACKAGE_DIR)/sommerfugl
 	@cd $(PACKAGE_DIR)/sommerfugl && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" \
 		dpkg-buildpackage -us -uc -b >../build.log 2>&1 \
 		|| { tail -n 60 ../build.log; echo "dpkg-buildpackage failed: $(PACKAGE_DIR)/build.log"; exit 1; }

@@ -1,16 +1,18 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package with debhelper from a copy of the source tree (as
-# it stands, committed or not), and has lintian, Debian's own checker, look at
-# it: any error or warning fails. The package build's own tests are left to
-# make test (DEB_BUILD_OPTIONS=nocheck). Skipped (77), with the reason,
+# Builds the Debian package as a packager does from a tarball of the source
+# (git archive, a release: the files without .git), with the tree as it
+# stands, committed or not: make package in that copy, which builds it with
+# debhelper from a copy of its own. Then lintian, Debian's own checker, looks
+# at it: any error or warning fails. The package build's own tests are left
+# to make test (DEB_BUILD_OPTIONS=nocheck). Skipped (77), with the reason,
 # where debhelper or lintian is missing.
 # Usage: package_lintian_test.sh SOURCE-DIR WORK-DIR
 set -eu
 source=$1
 work=$2
 missing=""
-for command in dpkg-buildpackage dh lintian; do
+for command in make dpkg-buildpackage dh lintian; do
     command -v "$command" >/dev/null 2>&1 || missing="$missing $command"
 done
 if [ -n "$missing" ]; then
@@ -18,15 +20,22 @@ if [ -n "$missing" ]; then
     exit 77
 fi
 rm -rf "$work"
-mkdir -p "$work/sommerfugl"
-# The files git knows, as they are in the work tree; no build directory.
-(cd "$source" && git ls-files -z | tar --null -T - -cf -) | tar -xf - -C "$work/sommerfugl"
-if ! (cd "$work/sommerfugl" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
-        dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1); then
-    tail -n 60 "$work/build.log"
-    echo "dpkg-buildpackage failed (the whole log: $work/build.log)"
+mkdir -p "$work/tarball"
+# The files a tarball of the tree holds (in a clone, those git knows; the
+# copy has no .git), as they are in the work tree; no build directory.
+bash "$source/tools/source_files.sh" "$source" >"$work/files"
+(cd "$source" && tar --null --no-recursion -T "$work/files" -cf -) | tar -xf - -C "$work/tarball"
+[ -f "$work/tarball/debian/changelog" ] || { echo "the copy of the source has no debian/changelog"; exit 1; }
+# make package in that tree, as a packager types it; not inside this test's
+# own make, whose job server it cannot share.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+if ! make -C "$work/tarball" package SETUP=0 DEB_BUILD_OPTIONS=nocheck PACKAGE_DIR="$work/package" \
+        BUILD_DIR="$work/built" >"$work/make.log" 2>&1; then
+    cat "$work/make.log"
+    echo "make package failed in a tree without .git (dpkg-buildpackage's whole log, if it ran: $work/package/build.log)"
     exit 1
 fi
+work=$work/package
 set -- "$work"/sommerfugl_*.deb
 if [ $# -ne 1 ] || [ ! -f "$1" ]; then
     echo "dpkg-buildpackage made no single sommerfugl_*.deb in $work:"; ls -l "$work"
