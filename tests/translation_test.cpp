@@ -3,12 +3,14 @@
 // that the words come out in it, Nynorsk as a Nynorsk writer writes it and
 // Bokmål exactly as the sources have it.
 #include "controls.h"
+#include "lesson_facts.h"
 #include "spoken.h"
 #include "translation.h"
 #include "words.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 using namespace sommerfugl;
@@ -60,7 +62,7 @@ TEST(Translation, NynorskIsWrittenAsANynorskWriterWritesIt)
     const Case cases[] = {
         {words::programEnded, "Programmet er avslutta."},
         {words::startDescription, "Startar flyturen på nytt frå byrjinga."},
-        {words::pauseDescription, "Held flyturen att, eller lèt han halde fram."},
+        {words::pauseDescription, "Set flyturen på pause eller lèt han halde fram."},
         {words::butterfly, "Sommarfugl"},
         {words::caseWord(layout::Case::Dat), "Dativ"},
         {words::genderWord(layout::Gender::N), "nøytrum"},
@@ -82,7 +84,12 @@ TEST(Translation, BokmaalIsTheSourcesOwnAndGermanStaysGerman)
     for (const std::string_view word : {words::caption, words::readAloudMissing, words::room, words::needsScript})
         EXPECT_EQ(words::translated(word, words::bokmaal), word);
     EXPECT_EQ(words::scoreLine(2, 4), "Du fikk 2 av 4 riktig.");
-    EXPECT_EQ(spoken::articleName(*layout::findControl("lblND")), "dem, neutrum, Dativ");
+    // Each article as the lesson has it heard, in the sources' own standard.
+    for (const auto& article : sommerfugl::testing::factArticles()) {
+        const layout::Control* control = layout::findControl(article["name"].get<std::string>());
+        ASSERT_NE(control, nullptr) << article["name"];
+        EXPECT_EQ(spoken::articleName(*control), article["heard"].get<std::string>());
+    }
     for (const layout::Control& control : layout::controls) {
         if (control.kind == layout::Kind::Article || control.kind == layout::Kind::Noun
             || control.kind == layout::Kind::Preposition) {

@@ -7,9 +7,9 @@
 // mastery score from the page's report.
 //   node scorm_package.mjs PAGE WORDS_PROGRAM SCORM_SCRIPT OUTPUT
 import {execFileSync} from 'node:child_process';
-import {readFileSync, unlinkSync, writeFileSync} from 'node:fs';
+import {unlinkSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
-import vm from 'node:vm';
+import {pathToFileURL} from 'node:url';
 
 const [pagePath, wordsPath, scormPath, outputPath] = process.argv.slice(2);
 if (!outputPath) {
@@ -19,8 +19,12 @@ if (!outputPath) {
 
 const launch = path.basename(pagePath);
 const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
-// The report runs nothing without a browser's window: here it only gives its figures.
-const {masteryScore} = vm.runInNewContext(`${readFileSync(scormPath, 'utf8')}\nscorm`, {});
+// The report, a module, runs nothing without a browser's window: here it only gives its figures.
+const {masteryScore} = await import(pathToFileURL(path.resolve(scormPath)).href);
+if (!Number.isFinite(masteryScore)) {
+    console.error(`scorm_package: ${scormPath} exports no mastery score`);
+    process.exit(1);
+}
 
 const escapeXml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
 const title = escapeXml(words.caption);
