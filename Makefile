@@ -25,9 +25,31 @@ setup-web:
 setup-package:
 	@SETUP=$(SETUP) bash tools/setup.sh --package
 
+# ccache, where it is installed, launches the compilers, so that a build
+# directory made afresh (a new clone's, the sanitizer's after make clean)
+# compiles only what changed since a build of the same files with the same
+# flags. Paths under this tree are hashed relative to it, so that two clones
+# share what they can (all but what carries debugging information, which
+# names its directory). Without ccache the launcher is cleared, so that a
+# build directory configured with it still builds. em++ is a wrapper script
+# whose own date says nothing of the compiler behind it: for it the
+# installed versions of Debian's emscripten and clang stand for the compiler.
+export CCACHE_BASEDIR := $(CURDIR)
+CCACHE_LAUNCHER = $$(command -v ccache || true)
+WITH_CCACHE = -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE_LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE_LAUNCHER)
+EM_CCACHE_LAUNCHER = "$$(command -v ccache >/dev/null && echo "env;CCACHE_COMPILERCHECK=dpkg-query -W emscripten clang-14;$$(command -v ccache)")"
+EM_WITH_CCACHE = -DCMAKE_C_COMPILER_LAUNCHER=$(EM_CCACHE_LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(EM_CCACHE_LAUNCHER)
+
+# A build directory is configured when it is new, or when this Makefile
+# (which holds its options) is newer than the build system CMake wrote from
+# it; otherwise the build configures itself again where a CMakeLists.txt
+# changed, and make test does not pay for the same configuration three times.
+configured = [ -f $(1)/Makefile ] && [ $(1)/Makefile -nt Makefile ] ||
+
 # The working build: every test, the benchmarks too, and warnings are errors.
 configure: setup-tests
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_BENCH=ON >/dev/null
+	@$(call configured,$(BUILD_DIR)) cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_BENCH=ON \
+		$(WITH_CCACHE) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -49,7 +71,8 @@ test: setup-tests build check-format
 	@$(MAKE) test-web
 	@$(MAKE) bench-web SHORT=1
 	@$(MAKE) build-release
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_SANITIZE=ON >/dev/null
+	@$(call configured,$(SANITIZE_DIR)) cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_SANITIZE=ON \
+		$(WITH_CCACHE) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
 
@@ -64,15 +87,16 @@ check-format: setup-tests
 # optimiser's warnings, which the working build does not see, are found here
 # rather than by a packager.
 build-release: setup
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSOMMERFUGL_WERROR=ON -DBUILD_TESTING=OFF \
-		-DSOMMERFUGL_BENCH=OFF >/dev/null
+	@$(call configured,$(RELEASE_DIR)) cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSOMMERFUGL_WERROR=ON -DBUILD_TESTING=OFF \
+		-DSOMMERFUGL_BENCH=OFF $(WITH_CCACHE) >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # The program alone, as a release: no test, no benchmark, and a newer
 # compiler's new warning does not stop the window from opening.
 RUN_DIR ?= build-run
 build-run: setup
-	@cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOMMERFUGL_BENCH=OFF >/dev/null
+	@$(call configured,$(RUN_DIR)) cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSOMMERFUGL_BENCH=OFF \
+		$(WITH_CCACHE) >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target sommerfugl
 
 run: build-run
@@ -93,8 +117,8 @@ WEB_DIR ?= build-web
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 web: setup-web
 	@mkdir -p $(WEB_DIR)
-	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) >$(WEB_DIR)/configure.log 2>&1 \
+	@$(call configured,$(WEB_DIR)) $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) $(EM_WITH_CCACHE) >$(WEB_DIR)/configure.log 2>&1 \
 		|| { cat $(WEB_DIR)/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
@@ -137,6 +161,17 @@ install: build-run
 # git knows, as they stand; in an unpacked tarball, every file but the build
 # directories), so that nothing is written beside the work tree.
 PACKAGE_DIR ?= build-package
+# ccache, where it was installed when make started, for the package's
+# compiles too; debhelper gives the build a home of its own, so the cache is
+# named. Debian's flags map the tree's path out of what is compiled
+# (-ffile-prefix-map), so paths are hashed relative to the copy, and a copy
+# elsewhere (another clone's, the test's) finds what this one compiled.
+ifneq ($(shell command -v ccache),)
+package: export CMAKE_C_COMPILER_LAUNCHER := $(shell command -v ccache)
+package: export CMAKE_CXX_COMPILER_LAUNCHER := $(shell command -v ccache)
+package: export CCACHE_DIR := $(shell ccache -k cache_dir)
+package: export CCACHE_BASEDIR := $(abspath $(PACKAGE_DIR))
+endif
 package: setup-package
 	@rm -rf $(PACKAGE_DIR)
 	@mkdir -p $(PACKAGE_DIR)/sommerfugl

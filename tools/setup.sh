@@ -10,6 +10,7 @@ set -euo pipefail
 
 build=(
     cmake g++ make                          # the build
+    ccache                                  # compiling again only what changed, in any build directory
     qt6-base-dev                            # the window
     qt6-speech-dev qt6-speech-speechd-plugin  # read aloud, through the desktop's speech service
     qt6-declarative-dev                     # the QML macros that the speech module's headers name
@@ -57,11 +58,14 @@ case "${1:-}" in
     *) echo "usage: setup.sh [--web | --package | --tests]" >&2; exit 2 ;;
 esac
 
+# One question to dpkg for the whole list: make test asks it several times.
+declare -A installed=()
+while read -r package status; do
+    [[ "$status" == "install ok installed" ]] && installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
+    [[ -n "${installed[$package]:-}" ]] || missing+=("$package")
 done
 
 # npm comes with some builds of nodejs; Debian's own nodejs needs its package.
