@@ -15,10 +15,10 @@ namespace sommerfugl::web {
 
 void PracticePage::stepped(const FlightState& before, const FlightState& after, bool jumped)
 {
-    const int sentence = jumped ? practice::sentenceOnShow(after) : practice::sentenceComing(before, after);
+    const int sentence = jumped ? sentenceOnShow(after) : sentenceComing(before, after);
     const bool asks = round_.sentenceComes(sentence);
     const bool farewell
-        = round_.on() && !round_.finished() && practice::farewellOnShow(after) && !practice::farewellOnShow(before);
+        = round_.on() && !round_.finished() && farewellOnShow(after) && !farewellOnShow(before);
     if (farewell)
         round_.finish();
     if (asks || jumped)
@@ -33,7 +33,7 @@ void PracticePage::stepped(const FlightState& before, const FlightState& after, 
         missed += std::to_string(miss) + ' ';
     JsonFields()
         .number("score", round_.score())
-        .number("total", practice::sentenceCount)
+        .number("total", sentenceCount)
         .text("missed", missed)
         .sendTo(js_practice);
 }
