@@ -13,8 +13,11 @@
 #include "translation.h"
 #include "words.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sommerfugl::practice {
@@ -42,6 +45,15 @@ struct News {
     bool off = false;   // practice was turned off: the panel goes
     bool reset = false; // Start began a new round: the panel is emptied
 };
+
+// Practice's words in every standard, and nothing else of the catalogues.
+inline constexpr auto practiceWords = [] {
+    std::array<std::string_view, 3 + words::feedbackTexts.size()> sources{words::practiceQuestion, words::scorePattern,
+                                                                          words::missedHeading};
+    for (std::size_t i = 0; i < words::feedbackTexts.size(); ++i)
+        sources[3 + i] = words::feedbackTexts[i].text;
+    return words::phrasebook(sources);
+}();
 
 class PracticeSession {
 public:
@@ -148,18 +160,18 @@ private:
         }
     }
 
-    std::string questionText() const { return std::string(words::translated(words::practiceQuestion, language_)); }
+    std::string questionText() const { return std::string(practiceWords(words::practiceQuestion, language_)); }
 
     std::string feedbackText() const
     {
-        return std::string(words::translated(words::feedback(feedback_.right, feedback_.correct), language_));
+        return std::string(practiceWords(words::feedback(feedback_.right, feedback_.correct), language_));
     }
 
     Score score() const
     {
         return {round_.score(), sentenceCount, round_.misses(),
-                words::scoreLine(round_.score(), sentenceCount, language_),
-                std::string(words::translated(words::missedHeading, language_))};
+                words::scoreLine(practiceWords(words::scorePattern, language_), round_.score(), sentenceCount),
+                std::string(practiceWords(words::missedHeading, language_))};
     }
 
     PracticeRound round_;
