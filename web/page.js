@@ -124,7 +124,25 @@ const page = (() => {
         sentences.mark(!!news.text);
     }
 
+    // The program's record of what an event changed, applied through the
+    // page's parts in the order the program wrote them.
+    function practiceNews(told) {
+        if (told.asked) practice.news({asked: told.asked});
+        else if (told.feedback) practice.news({feedback: told.feedback});
+        else if (told.score) practice.news({score: told.score.right, total: told.score.total, missed: told.score.missed.join(' ')});
+    }
+    function news(record) {
+        if (record.scrollToTop) scrollToTop();
+        if (record.butterfly) parts.moveButterfly(record.butterfly.left, record.butterfly.top);
+        if (record.frame) parts.showFrame(record.frame);
+        for (const colour of record.colours ?? []) parts.setColour(colour);
+        if (record.message) setMessage(record.message);
+        if (record.practice && !record.standard) practiceNews(record.practice);
+        if (record.ended) end();
+    }
+
     return {
+        news,
         setWords: (words) => {
             parts.setWords(words);
             sentences.setWords(words);
@@ -142,10 +160,9 @@ const page = (() => {
             practice.adopt(control, element);
             return element;
         },
-        putRows: parts.putRows, moveButterfly: parts.moveButterfly, showFrame: parts.showFrame,
-        setColour: parts.setColour, setMessage, scrollToTop, end, load,
+        putRows: parts.putRows, load,
         layout: arrangement.layout,
     };
 })();
 
-var Module = {onRuntimeInitialized: page.load};
+var Module = {onRuntimeInitialized: page.load, page};
