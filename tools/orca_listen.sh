@@ -48,11 +48,14 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
 PY
 /usr/bin/python3 "$work/orca_line_buffered.py" "$log" -u "$work/orca" --debug-file="$log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
-for _ in $(seq 100); do
-    grep -q "Orca is running\|ORCA: Orca.main\|Loading Orca" "$log" 2>/dev/null && break
+# Orca listens once it starts its registry of events (its log says so,
+# about three seconds after launch); the program starts a moment after that,
+# so that Orca sees its window appear.
+for _ in $(seq 300); do
+    grep -q "ORCA: Starting registry" "$log" 2>/dev/null && break
     sleep 0.1
 done
-sleep 3
+sleep 1
 
 echo "program started at $(date +%T.%N | cut -c1-15)"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>&1 &
