@@ -28,13 +28,6 @@ namespace {
 constexpr int lessonSentences = 15;
 constexpr int theFarewell = lessonSentences + 1;
 
-// A sentence's case as the lesson gives it.
-layout::Case caseOfZone(int zone)
-{
-    const std::string name = factZones().at(static_cast<std::size_t>(zone - 1))["case"].get<std::string>();
-    return name == "Dativ" ? layout::Case::Dat : layout::Case::Akk;
-}
-
 layout::Case otherCase(layout::Case c) { return c == layout::Case::Dat ? layout::Case::Akk : layout::Case::Dat; }
 
 // What the learner reads after an answer, for a sentence of that case.
@@ -108,7 +101,7 @@ TEST(PracticeSession, ARoundAsksEachSentenceOnceOnTheTickItFirstShowsAndScoresIt
             EXPECT_EQ(news.questionText, "Dativ eller akkusativ?");
             // Held, the flight ticks no more; the learner answers.
             const bool right = std::find(wrongOnes.begin(), wrongOnes.end(), sentence) == wrongOnes.end();
-            const layout::Case correct = caseOfZone(sentence);
+            const layout::Case correct = zoneCase(sentence);
             const News answered = lesson.session.answer(right ? correct : otherCase(correct));
             EXPECT_TRUE(answered.told);
             EXPECT_FALSE(answered.question) << "answered, the flight goes on";
@@ -150,7 +143,7 @@ TEST(PracticeSession, AFlightHeldAtAQuestionIsNotAskedAgainWhenItGoesOn)
     const FlightState held = lesson.f.state();
     EXPECT_FALSE(lesson.session.stepped(held, held, false).told);
     EXPECT_TRUE(lesson.session.question());
-    ASSERT_TRUE(lesson.session.answer(caseOfZone(1)).told);
+    ASSERT_TRUE(lesson.session.answer(zoneCase(1)).told);
     // On through the rest of the sentence's zone: nothing more is asked.
     while (lesson.message() == zoneSentence(1)) {
         news = lesson.tick();
@@ -172,8 +165,8 @@ TEST(PracticeSession, GoingToASentenceAsksItEvenTheOneOnShow)
     EXPECT_TRUE(news.question);
     news = lesson.goTo(9);
     EXPECT_EQ(news.asked, 9);
-    const News answered = lesson.session.answer(otherCase(caseOfZone(9)));
-    EXPECT_EQ(answered.feedback, feedbackFor(false, caseOfZone(9)));
+    const News answered = lesson.session.answer(otherCase(zoneCase(9)));
+    EXPECT_EQ(answered.feedback, feedbackFor(false, zoneCase(9)));
     // To the farewell with a question standing: the question goes, the score comes.
     ASSERT_EQ(lesson.goTo(12).asked, 12);
     news = lesson.goTo(theFarewell);
@@ -194,7 +187,7 @@ TEST(PracticeSession, StartBeginsANewRoundWithItsOwnScore)
     Lesson lesson;
     lesson.session.setOn(true);
     ASSERT_EQ(lesson.goTo(3).asked, 3);
-    ASSERT_TRUE(lesson.session.answer(caseOfZone(3)).told);
+    ASSERT_TRUE(lesson.session.answer(zoneCase(3)).told);
     ASSERT_TRUE(lesson.goTo(theFarewell).score);
     ASSERT_EQ(lesson.goTo(4).asked, 4);
 
@@ -204,14 +197,14 @@ TEST(PracticeSession, StartBeginsANewRoundWithItsOwnScore)
     EXPECT_FALSE(news.question) << "the question of the old round goes";
     EXPECT_FALSE(lesson.session.question());
     EXPECT_TRUE(lesson.session.on()) << "practice stays on";
-    EXPECT_FALSE(lesson.session.answer(caseOfZone(4)).told);
+    EXPECT_FALSE(lesson.session.answer(zoneCase(4)).told);
 
     // The new round asks from the first sentence, and scores only its own answers.
     News asked;
     while (asked.asked == 0)
         asked = lesson.tick();
     EXPECT_EQ(asked.asked, 1);
-    ASSERT_TRUE(lesson.session.answer(otherCase(caseOfZone(1))).told);
+    ASSERT_TRUE(lesson.session.answer(otherCase(zoneCase(1))).told);
     const News farewell = lesson.goTo(theFarewell);
     ASSERT_TRUE(farewell.score) << "each round has its farewell";
     EXPECT_EQ(farewell.score->right, 0);
@@ -228,7 +221,7 @@ TEST(PracticeSession, TurnedOffTheQuestionGoesAndTheFlightPlaysOnAsAFilm)
     EXPECT_TRUE(off.off);
     EXPECT_FALSE(off.question);
     EXPECT_FALSE(lesson.session.question()) << "nothing holds the flight";
-    EXPECT_FALSE(lesson.session.answer(caseOfZone(6)).told) << "a late D or A answers nothing";
+    EXPECT_FALSE(lesson.session.answer(zoneCase(6)).told) << "a late D or A answers nothing";
     // On through the sentences that come and the farewell: nothing asked, no score.
     while (lesson.message() != farewellSentence() && lesson.ticks < 1700)
         ASSERT_FALSE(lesson.tick().told) << "tick " << lesson.ticks;
@@ -251,7 +244,7 @@ TEST(PracticeSession, AnotherStandardGivesWhatPracticeShowsAgainInIt)
     EXPECT_EQ(news.asked, 0) << "the same question, not a new one";
     EXPECT_EQ(news.questionText, "Dativ eller akkusativ?");
 
-    ASSERT_EQ(caseOfZone(2), layout::Case::Dat);
+    ASSERT_EQ(zoneCase(2), layout::Case::Dat);
     EXPECT_EQ(lesson.session.answer(layout::Case::Dat).feedback, "Rett: dativ – på staden.");
     news = lesson.session.setLanguage(words::bokmaal);
     EXPECT_EQ(news.feedback, "Riktig: dativ – på stedet.");

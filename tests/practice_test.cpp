@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -20,25 +19,12 @@ using practice::PracticeRound;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-namespace {
-
 using enum layout::Case;
-
-// Each sentence's case, as the lesson colours it: the accusative where the
-// butterfly moves to a place (into the room, to the wall, onto the table,
-// to the window), the dative everywhere else.
-constexpr std::array<layout::Case, 15> lessonCases{
-    Akk, Dat, Dat, Dat, Dat, Dat, Akk, Dat, Akk, Dat, Dat, Dat, Dat, Dat, Akk,
-};
-
-} // namespace
 
 TEST(Practice, EachSentenceAsksForTheCaseTheLessonGivesIt)
 {
     for (int sentence = 1; sentence <= 15; ++sentence)
-        EXPECT_EQ(practice::caseOf(sentence), lessonCases[static_cast<std::size_t>(sentence - 1)])
-            << "sentence " << sentence;
+        EXPECT_EQ(practice::caseOf(sentence), zoneCase(sentence)) << "sentence " << sentence;
     EXPECT_EQ(sentenceCount, 15);
 }
 
@@ -145,7 +131,7 @@ TEST(Practice, AWholeRoundCountsFirstAnswersAndListsTheMissesInLessonOrder)
         const auto feedback = round.answer(step.sentence, step.answer);
         ASSERT_TRUE(feedback) << "sentence " << step.sentence;
         EXPECT_EQ(feedback->right, step.right) << "sentence " << step.sentence;
-        EXPECT_EQ(feedback->correct, lessonCases[static_cast<std::size_t>(step.sentence - 1)])
+        EXPECT_EQ(feedback->correct, zoneCase(step.sentence))
             << "the chart lights the sentence's own case, sentence " << step.sentence;
         EXPECT_EQ(words::feedback(feedback->right, feedback->correct), step.feedback) << "sentence " << step.sentence;
         EXPECT_EQ(round.asked(), 0) << "answered, the flight goes on";

@@ -68,6 +68,18 @@ inline std::string zoneSpoken(int zone)
     return factZones().at(static_cast<std::size_t>(zone - 1))["spoken"].get<std::string>();
 }
 
+// A zone's case as the lesson gives it: the dative where something is, the
+// accusative where it moves to; zones count from 1.
+inline layout::Case zoneCase(int zone)
+{
+    const std::string name = factZones().at(static_cast<std::size_t>(zone - 1))["case"].get<std::string>();
+    if (name == "Dativ")
+        return layout::Case::Dat;
+    if (name == "Akkusativ")
+        return layout::Case::Akk;
+    throw std::out_of_range("zone " + std::to_string(zone) + " has no case the lesson knows: " + name);
+}
+
 // The twelve articles, in the chart's order: rows nominative, accusative,
 // dative; columns M, F, N, PL.
 inline const Json& factArticles() { return lessonFacts()["articles"]; }
