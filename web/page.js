@@ -1,151 +1,160 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's side of the window, in parts with one job each, put together
-// into the one page in this order: reading aloud (read_aloud.js), the
-// choice of layout (layout.js), the window's parts (window_parts.js, built
-// from what the program sends), their arrangement on the screen
-// (arrangement.js), the flight's clock (clock.js), going from sentence to
-// sentence (sentences.js), practice (practice.js) and, here, the bridge:
-// what the program calls, what the buttons and keys do, and the start-up.
-'use strict';
+// The page, put together: the program made by its factory and handed the
+// page's bridge (what the program calls: the window's parts as it sends
+// them, the pictures, the message, practice's news, the end), what the
+// buttons and keys do, and the start-up. Its parts, each a module of its
+// own: the learner's standard (language.js), the program's words
+// (words.js), reading aloud (read_aloud.js), the choice of layout
+// (layout.js), the window (window.js) with its message and announcer
+// (message.js) and its pictures (pictures.js), their arrangement on the
+// screen (arrangement.js), the flight's clock (clock.js), going from
+// sentence to sentence (sentences.js), practice (practice.js) and the
+// report to a learning platform (scorm.js).
+import createProgram from 'sommerfugl-program';
+import * as arrangement from './arrangement.js';
+import * as clock from './clock.js';
+import * as language from './language.js';
+import * as message from './message.js';
+import * as pictures from './pictures.js';
+import * as practice from './practice.js';
+import {connect, program} from './program.js';
+import * as readAloud from './read_aloud.js';
+import './scorm.js';
+import * as sentences from './sentences.js';
+import * as parts from './window.js';
+import {setWords, words} from './words.js';
 
-// The bridge: what the program calls, what the buttons and keys do,
-// and the start-up.
-const page = (() => {
-    const parts = windowParts;
-    let client = {width: 0, height: 0}; // the window's size in its own pixels, as the program gives it
-    let pauseButton = null;
-    let pauseCaption = '';
+let client = {width: 0, height: 0}; // the window's size in its own pixels, as the program gives it
+let pauseButton = null;
+let pauseCaption = '';
 
-    function showHeld(now) {
-        language.bind(pauseButton, 'text', () => language.t(now ? parts.words().resumeCaption : pauseCaption));
-    }
+function showHeld(now) {
+    language.bind(pauseButton, 'text', () => language.t(now ? words.resumeCaption : pauseCaption));
+}
 
-    function start() {
-        if (clock.held()) showHeld(false);
-        readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
-        if (!clock.start()) return;
-        practice.restart();
-        document.dispatchEvent(new Event('sommerfugl:start'));
-    }
+function start() {
+    if (clock.held()) showHeld(false);
+    readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
+    if (!clock.start()) return;
+    practice.restart();
+    document.dispatchEvent(new Event('sommerfugl:start'));
+}
 
-    function slutt() {
-        if (!clock.ended()) Module._sommerfugl_slutt();
-    }
+function slutt() {
+    if (!clock.ended()) program._sommerfugl_slutt();
+}
 
-    function togglePause() {
-        const now = clock.togglePause();
-        if (now === null) return;
-        showHeld(now);
-        parts.announce(now ? parts.words().paused : parts.words().resumed);
-    }
+function togglePause() {
+    const now = clock.togglePause();
+    if (now === null) return;
+    showHeld(now);
+    message.announce(now ? words.paused : words.resumed);
+}
 
-    parts.setActions({start, end: slutt, pause: togglePause, practice: practice.toggled, ...sentences.actions});
+parts.setActions({start, end: slutt, pause: togglePause, practice: practice.toggled, ...sentences.actions});
 
-    // A button's key works wherever the focus is on the page, but never in
-    // a field that takes text, nor with a modifier (which is the browser's);
-    // practice's answers only while they are on the page.
-    function onKey(event) {
-        if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || event.defaultPrevented) return;
-        const target = event.target;
-        if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
-            return;
-        const button = parts.keyed.get(event.key.toUpperCase());
-        if (!button?.isConnected) return;
-        event.preventDefault();
-        button.click();
-    }
+// A button's key works wherever the focus is on the page, but never in
+// a field that takes text, nor with a modifier (which is the browser's);
+// practice's answers only while they are on the page.
+function onKey(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || event.defaultPrevented) return;
+    const target = event.target;
+    if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
+        return;
+    const button = parts.keyed.get(event.key.toUpperCase());
+    if (!button?.isConnected) return;
+    event.preventDefault();
+    button.click();
+}
 
-    // The program ends: the timer stops for good and the window closes; where
-    // the browser keeps it open, one line is left in its place.
-    function end() {
-        clock.stop();
-        arrangement.stop();
-        document.removeEventListener('keydown', onKey);
-        sentences.stop();
-        readAloud.stop();
-        document.dispatchEvent(new Event('sommerfugl:end'));
-        window.close();
-        parts.replaceWithLine();
-    }
+// The program ends: the timer stops for good and the window closes; where
+// the browser keeps it open, one line is left in its place.
+function end() {
+    clock.stop();
+    arrangement.stop();
+    document.removeEventListener('keydown', onKey);
+    sentences.stop();
+    readAloud.stop();
+    document.dispatchEvent(new Event('sommerfugl:end'));
+    window.close();
+    parts.replaceWithLine();
+}
 
-    // The window is moved to the top edge of the screen: the page scrolls to its top.
-    function scrollToTop() {
-        window.scrollTo(0, 0);
-    }
+// ---- The start-up, in short tasks so that the page answers while it
+// starts on a slow machine: the pictures are drawn a step at a time, each
+// in a task of its own, then the window is built a few controls at a
+// time, then laid out for the screen and started. The window is busy
+// until then.
 
-    // ---- The start-up, in short tasks so that the page answers while it
-    // starts on a slow machine: the pictures are drawn a step at a time, each
-    // in a task of its own, then the window is built a few controls at a
-    // time, then laid out for the screen and started. The window is busy
-    // until then.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-    const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
-
-    async function load() {
-        const form = parts.form;
-        for (let step = 0, more = true; more; step++) {
-            await nextTask();
-            more = Module._sommerfugl_draw(step);
-        }
-        // The window is built a few controls at a time and laid out when it
-        // is whole; until then, its controls stand unplaced and are not shown.
-        form.style.visibility = 'hidden';
-        for (let step = 0, more = true; more; step++) {
-            await nextTask();
-            more = Module._sommerfugl_build(step);
-        }
+async function load() {
+    const form = parts.form;
+    for (let step = 0, more = true; more; step++) {
         await nextTask();
-        const due = Module._sommerfugl_load(performance.now());
-        // The choice of standard follows the window, after its buttons in the tab order.
-        // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
-        const choice = document.createElement('nav');
-        choice.append(language.makeChoice());
-        form.after(choice);
-        pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
-        pauseCaption = pauseButton.dataset.caption;
-        const geometry = parts.finish(client);
-        await nextTask();
-        document.addEventListener('keydown', onKey);
-        arrangement.start(geometry);
-        await nextTask();
-        if (clock.ended()) return;
-        form.style.visibility = '';
-        parts.buttons[0].focus();
-        // The first tick stays due a period after the window was built.
-        clock.arm(due);
-        form.removeAttribute('aria-busy');
-        sentences.start();
-        document.dispatchEvent(new Event('sommerfugl:ready'));
+        more = program._sommerfugl_draw(step);
     }
-
-    // The message box's news, and with it the list's mark.
-    function setMessage(news) {
-        parts.setMessage(news);
-        sentences.mark(!!news.text);
+    // The window is built a few controls at a time and laid out when it
+    // is whole; until then, its controls stand unplaced and are not shown.
+    form.style.visibility = 'hidden';
+    for (let step = 0, more = true; more; step++) {
+        await nextTask();
+        more = program._sommerfugl_build(step);
     }
+    await nextTask();
+    const due = program._sommerfugl_load(performance.now());
+    // The choice of standard follows the window, after its buttons in the tab order.
+    // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
+    const choice = document.createElement('nav');
+    choice.append(language.makeChoice());
+    form.after(choice);
+    pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
+    pauseCaption = pauseButton.dataset.caption;
+    const geometry = parts.finish(client);
+    await nextTask();
+    document.addEventListener('keydown', onKey);
+    arrangement.start(geometry);
+    await nextTask();
+    if (clock.ended()) return;
+    form.style.visibility = '';
+    parts.buttons[0].focus();
+    // The first tick stays due a period after the window was built.
+    clock.arm(due);
+    form.removeAttribute('aria-busy');
+    sentences.start();
+    document.dispatchEvent(new Event('sommerfugl:ready'));
+}
 
-    return {
-        setWords: (words) => {
-            parts.setWords(words);
-            sentences.setWords(words);
-        },
-        addSentence: sentences.addSentence,
-        setClientSize: (width, height) => {
-            client = {width, height};
-        },
-        addBlock: parts.addBlock,
-        addControl: (control) => {
-            if (control.element === 'practice') return practice.setUp(control);
-            if (!control.page) return parts.addControl(control);
-            const element = parts.addPageControl(control);
-            sentences.adopt(control, element);
-            practice.adopt(control, element);
-            return element;
-        },
-        putRows: parts.putRows, moveButterfly: parts.moveButterfly, showFrame: parts.showFrame,
-        setColour: parts.setColour, setMessage, scrollToTop, end, load,
-        layout: arrangement.layout,
-    };
-})();
+// The message box's news, and with it the list's mark.
+function setMessage(news) {
+    message.setMessage({...news, farewell: news.text === words.farewell});
+    sentences.mark(!!news.text);
+}
 
-var Module = {onRuntimeInitialized: page.load};
+// What the program calls, as Module['page'].
+const bridge = {
+    setWords,
+    addSentence: sentences.addSentence,
+    setClientSize: (width, height) => {
+        client = {width, height};
+    },
+    addBlock: parts.addBlock,
+    addControl: (control) => {
+        if (control.element === 'practice') return practice.setUp(control);
+        if (!control.page) return parts.addControl(control);
+        const element = parts.addPageControl(control);
+        sentences.adopt(control, element);
+        practice.adopt(control, element);
+        return element;
+    },
+    putRows: pictures.putRows, moveButterfly: pictures.moveButterfly, showFrame: pictures.showFrame,
+    setColour: parts.setColour, setMessage, practice: practice.news, end,
+    scrollToTop: () => window.scrollTo(0, 0), // the window went to the screen's top edge
+};
+
+// The program, for the page's tests and benchmarks only: its exports
+// (sommerfugl_due, sommerfugl_ticks...) read what the page cannot show.
+const made = {page: bridge, onRuntimeInitialized: load};
+connect(made);
+Object.defineProperty(window, 'sommerfuglProgram', {value: made});
+createProgram(made);

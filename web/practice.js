@@ -6,130 +6,135 @@
 // what the answer was worth and, at the farewell, the score. Here, the panel
 // that shows them, and what a screen reader hears of them: each once, in the
 // learner's standard. Off when the page opens; nothing is remembered.
-'use strict';
+import * as clock from './clock.js';
+import * as language from './language.js';
+import * as message from './message.js';
+import {program} from './program.js';
+import * as sentences from './sentences.js';
+import {keyed} from './window.js';
+import {words} from './words.js';
 
-const practice = (() => {
-    const parts = windowParts;
-    let toggle = null;
-    let panel = null; // on the page while practice is on
-    let line = null; // the question, or the answer's feedback
-    let answers = null; // on the page while a question is on show
-    let result = null; // the score and the sentences missed, from the farewell to Start
-    let on = false;
+let toggle = null;
+let panel = null; // on the page while practice is on
+let line = null; // the question, or the answer's feedback
+let answers = null; // on the page while a question is on show
+let result = null; // the score and the sentences missed, from the farewell to Start
+let on = false;
 
-    const words = () => parts.words();
-    const add = (parent, tag, className) => {
-        const element = parent.appendChild(document.createElement(tag));
-        if (className) element.className = className;
-        return element;
-    };
-    // Words as the program gives them (in Bokmål), shown in the learner's standard.
-    const show = (element, text) => language.bind(element, 'text', () => text && language.t(text));
-    // Heard from the page's announcer: the question and the score a moment
-    // after the sentence that comes with them, which the message's own live
-    // region says, so that a screen reader says the sentence first; what is
-    // still to be said gives way to what comes after it.
-    let pending = 0;
-    const say = (text, delay = 0) => {
-        clearTimeout(pending);
-        if (delay) pending = setTimeout(() => parts.announce(text), delay);
-        else parts.announce(text);
-    };
-    const afterSentence = 200; // milliseconds
+const add = (parent, tag, className) => {
+    const element = parent.appendChild(document.createElement(tag));
+    if (className) element.className = className;
+    return element;
+};
+// Words as the program gives them (in Bokmål), shown in the learner's standard.
+const show = (element, text) => language.bind(element, 'text', () => text && language.t(text));
+// Heard from the page's announcer: the question and the score a moment
+// after the sentence that comes with them, which the message's own live
+// region says, so that a screen reader says the sentence first; what is
+// still to be said gives way to what comes after it.
+let pending = 0;
+const say = (text, delay = 0) => {
+    clearTimeout(pending);
+    if (delay) pending = setTimeout(() => message.announce(text), delay);
+    else message.announce(text);
+};
+const afterSentence = 200; // milliseconds
 
-    // A part of the panel leaves the page; a focus in it goes back to the
-    // toggle, from where Tab reaches the answers again at the next question.
-    function drop(element) {
-        if (element.contains(document.activeElement)) toggle.focus();
-        element.remove();
+// A part of the panel leaves the page; a focus in it goes back to the
+// toggle, from where Tab reaches the answers again at the next question.
+function drop(element) {
+    if (element.contains(document.activeElement)) toggle.focus();
+    element.remove();
+}
+
+function clear() {
+    clearTimeout(pending);
+    drop(answers);
+    drop(result);
+    show(line, '');
+}
+
+export function adopt(control, element) {
+    if (control.action !== 'practice') return;
+    toggle = element;
+    toggle.setAttribute('aria-pressed', 'false');
+}
+
+// The panel, with the program's place for it under the whole window, in
+// the window's pixels; where the chart stands apart, it follows the
+// panel of buttons and the message, and scrolls with the chart.
+export function setUp(control) {
+    panel = document.createElement('div');
+    panel.id = 'ovelse';
+    for (const [name, value] of [['x', control.left], ['y', control.top], ['w', control.width], ['h', control.height],
+                                 ['font', control.fontPixels]])
+        panel.style.setProperty(`--${name}`, value);
+    line = add(panel, 'p', 'label');
+    answers = document.createElement('div');
+    answers.className = 'answers';
+    for (const [caption, key, dative] of [[words.dative, words.dativeKey, 1], [words.accusative, words.accusativeKey, 0]]) {
+        const button = add(answers, 'button');
+        button.type = 'button';
+        button.id = `cmd${caption}`;
+        show(button, caption);
+        button.setAttribute('aria-keyshortcuts', key);
+        keyed.set(key, button);
+        button.addEventListener('click', () => clock.arm(program._sommerfugl_answer(performance.now(), dative)));
     }
+    result = document.createElement('div');
+    result.className = 'result';
+    return panel;
+}
 
-    function clear() {
-        clearTimeout(pending);
-        drop(answers);
-        drop(result);
-        show(line, '');
+export function toggled() {
+    on = !on;
+    toggle.setAttribute('aria-pressed', String(on));
+    if (on) {
+        const block = toggle.closest('.block');
+        panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
+        block.after(panel);
+    } else {
+        clear();
+        drop(panel);
     }
+    clock.arm(program._sommerfugl_practice(performance.now(), on ? 1 : 0));
+}
 
-    function adopt(control, element) {
-        if (control.action !== 'practice') return;
-        toggle = element;
-        toggle.setAttribute('aria-pressed', 'false');
+// At the farewell: the score, then each sentence missed, a link to it.
+function finished({score, total, missed}) {
+    const said = () => language.t(words.scorePattern).replace('{right}', score).replace('{total}', total);
+    result.replaceChildren();
+    language.bind(add(result, 'p', 'label'), 'text', said);
+    const misses = missed.split(' ').filter(Boolean);
+    if (misses.length) {
+        const heading = add(result, 'p', 'label');
+        heading.id = 'bom';
+        show(heading, words.missedHeading);
+        const list = add(result, 'ol');
+        list.setAttribute('aria-labelledby', heading.id);
+        for (const number of misses) add(list, 'li').appendChild(sentences.link(Number(number)));
     }
+    panel.appendChild(result);
+    say(said(), afterSentence);
+    document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right: score, total}}));
+}
 
-    // The panel, with the program's place for it under the whole window, in
-    // the window's pixels; where the chart stands apart, it follows the
-    // panel of buttons and the message, and scrolls with the chart.
-    function setUp(control) {
-        panel = document.createElement('div');
-        panel.id = 'ovelse';
-        for (const [name, value] of [['x', control.left], ['y', control.top], ['w', control.width], ['h', control.height],
-                                     ['font', control.fontPixels]])
-            panel.style.setProperty(`--${name}`, value);
-        line = add(panel, 'p', 'label');
-        answers = document.createElement('div');
-        answers.className = 'answers';
-        for (const [caption, key, dative] of [[words().dative, words().dativeKey, 1], [words().accusative, words().accusativeKey, 0]]) {
-            const button = add(answers, 'button');
-            button.type = 'button';
-            button.id = `cmd${caption}`;
-            show(button, caption);
-            button.setAttribute('aria-keyshortcuts', key);
-            parts.keyed.set(key, button);
-            button.addEventListener('click', () => clock.arm(Module._sommerfugl_answer(performance.now(), dative)));
-        }
-        result = document.createElement('div');
-        result.className = 'result';
-        return panel;
+// What the program tells: a question asked, an answer's feedback, or the score.
+export function news(told) {
+    if (told.asked) {
+        line.after(answers);
+        show(line, words.practiceQuestion);
+        window.scrollTo(0, 0); // where the page scrolls, the question under the sentence comes into view
+        say(words.practiceQuestion, afterSentence);
+        return;
     }
+    drop(answers);
+    show(line, told.feedback ?? '');
+    if (told.feedback) say(told.feedback);
+    else finished(told);
+}
 
-    function toggled() {
-        on = !on;
-        toggle.setAttribute('aria-pressed', String(on));
-        if (on) {
-            const block = toggle.closest('.block');
-            panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
-            block.after(panel);
-        } else {
-            clear();
-            drop(panel);
-        }
-        clock.arm(Module._sommerfugl_practice(performance.now(), on ? 1 : 0));
-    }
-
-    // At the farewell: the score, then each sentence missed, a link to it.
-    function finished({score, total, missed}) {
-        const said = () => language.t(words().scorePattern).replace('{right}', score).replace('{total}', total);
-        result.replaceChildren();
-        language.bind(add(result, 'p', 'label'), 'text', said);
-        const misses = missed.split(' ').filter(Boolean);
-        if (misses.length) {
-            const heading = add(result, 'p', 'label');
-            heading.id = 'bom';
-            show(heading, words().missedHeading);
-            const list = add(result, 'ol');
-            list.setAttribute('aria-labelledby', heading.id);
-            for (const number of misses) add(list, 'li').appendChild(sentences.link(Number(number)));
-        }
-        panel.appendChild(result);
-        say(said(), afterSentence);
-        document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right: score, total}}));
-    }
-
-    // What the program tells: a question asked, an answer's feedback, or the score.
-    function news(told) {
-        if (told.asked) {
-            line.after(answers);
-            show(line, words().practiceQuestion);
-            window.scrollTo(0, 0); // where the page scrolls, the question under the sentence comes into view
-            say(words().practiceQuestion, afterSentence);
-            return;
-        }
-        drop(answers);
-        show(line, told.feedback ?? '');
-        if (told.feedback) say(told.feedback);
-        else finished(told);
-    }
-
-    return {adopt, setUp, toggled, news, restart: () => on && clear()};
-})();
+// Start begins a new round: what the last one showed goes.
+export function restart() {
+    if (on) clear();
+}

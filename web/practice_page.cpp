@@ -9,7 +9,8 @@
 #include <string>
 
 // {asked}, {feedback} or {score, total, missed}: practice.js.
-EM_JS(void, js_practice, (const char* json, int length), { practice.news(JSON.parse(UTF8ToString(json, length))); });
+EM_JS(void, js_practice, (const char* json, int length),
+      { Module['page'].practice(JSON.parse(UTF8ToString(json, length))); });
 
 namespace sommerfugl::web {
 

@@ -8,7 +8,7 @@
 import {execFileSync} from 'node:child_process';
 import {readFileSync, unlinkSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
-import vm from 'node:vm';
+import {pathToFileURL} from 'node:url';
 
 const [pagePath, wordsPath, scormPath, outputPath] = process.argv.slice(2);
 if (!outputPath) {
@@ -19,7 +19,7 @@ if (!outputPath) {
 const launch = path.basename(pagePath);
 const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
 // The report runs nothing without a browser's window: here it only gives its figures.
-const {masteryScore} = vm.runInNewContext(`${readFileSync(scormPath, 'utf8')}\nscorm`, {});
+const {masteryScore} = await import(pathToFileURL(path.resolve(scormPath)).href);
 
 // What the platform shows a teacher beside the title.
 const description = 'En sommerfugl flyr gjennom et rom, og setningene viser når en vekselspreposisjon tar dativ og '

@@ -56,7 +56,7 @@ after(async () => {
 // Resolves once the program has started and run the given number of ticks.
 const ticksRun = `(count) => (${started})().then(() => new Promise((resolve) => {
     const wait = () => {
-        if (Module._sommerfugl_ticks() >= count) resolve(Module._sommerfugl_ticks());
+        if (sommerfuglProgram._sommerfugl_ticks() >= count) resolve(sommerfuglProgram._sommerfugl_ticks());
         else setTimeout(wait, 5);
     };
     wait();
@@ -294,8 +294,8 @@ const checks = [
         // The window closes where the browser lets the page close it (Firefox
         // does, for a tab its driver opened); elsewhere one line is left in it.
         const ended = await view.evaluate(() => ({
-            text: document.getElementById('avsluttet')?.textContent, due: Module._sommerfugl_due(),
-            ticks: Module._sommerfugl_ticks(),
+            text: document.getElementById('avsluttet')?.textContent, due: sommerfuglProgram._sommerfugl_due(),
+            ticks: sommerfuglProgram._sommerfugl_ticks(),
         })).catch(async (error) => {
             if (await view.isClosed()) return null;
             throw error;
@@ -306,7 +306,7 @@ const checks = [
         }
         assert.deepEqual({text: ended.text, due: ended.due}, {text: 'Programmet er avsluttet.', due: -1});
         await new Promise((resolve) => setTimeout(resolve, 400));
-        assert.equal(await view.evaluate(() => Module._sommerfugl_ticks()), ended.ticks, 'no tick after the end');
+        assert.equal(await view.evaluate(() => sommerfuglProgram._sommerfugl_ticks()), ended.ticks, 'no tick after the end');
         await view.close();
     }],
 

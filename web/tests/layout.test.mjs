@@ -5,11 +5,9 @@
 // take a finger, the butterfly and the sentence share the screen, and what
 // stays pinned leaves the chart room to show each label.
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
+import * as layoutRules from '../layout.js';
 import {moreScreens, screenName, screens, zoomedScreens} from './screen_checks.mjs';
-
-const layoutRules = createRequire(import.meta.url)('../layout.js');
 
 // ---- The window as it is designed, in its pixels: 792 x 506, the room
 // the 600 pixels on the left, the chart the 192 on the right: the buttons

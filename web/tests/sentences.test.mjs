@@ -40,8 +40,8 @@ function expectLook(look, row, what) {
 }
 
 const state = (flight) => flight.page.evaluate(() => ({
-    ticks: Module._sommerfugl_ticks(), now: performance.now(), due: Module._sommerfugl_due(),
-    paused: Module._sommerfugl_paused(), sentence: Module._sommerfugl_sentence(),
+    ticks: sommerfuglProgram._sommerfugl_ticks(), now: performance.now(), due: sommerfuglProgram._sommerfugl_due(),
+    paused: sommerfuglProgram._sommerfugl_paused(), sentence: sommerfuglProgram._sommerfugl_sentence(),
 }));
 
 // Each change of the message's live region, as a screen reader is told of it.
@@ -89,7 +89,7 @@ test('after a jump the flight goes on at its own pace: the next ten ticks each a
         // Through the list's link, as a learner goes there.
         const [jumpedAt, due] = await flight.page.evaluate((n) => {
             document.querySelector(`a[href="#setning-${n}"]`).click();
-            return [performance.now(), Module._sommerfugl_due()];
+            return [performance.now(), sommerfuglProgram._sommerfugl_due()];
         }, number);
         assert.ok(Math.abs(due - jumpedAt - from.interval) < 0.01, `the first tick a whole period later: ${due - jumpedAt}`);
         let at = jumpedAt;
@@ -166,7 +166,7 @@ test('the keys: Left and Right everywhere, Page Up and Page Down where the page 
             window.lastKey = [event.key, event.defaultPrevented];
         }));
         await flight.page.keyboard.press('PageDown');
-        const after = await flight.page.evaluate(() => [window.lastKey, Module._sommerfugl_sentence()]);
+        const after = await flight.page.evaluate(() => [window.lastKey, sommerfuglProgram._sommerfugl_sentence()]);
         assert.deepEqual(after, [['PageDown', false], 0]);
         await flight.page.keyboard.press('ArrowRight');
         assert.equal((await state(flight)).sentence, 1);
