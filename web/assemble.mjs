@@ -27,7 +27,12 @@ if (args.length !== 7) {
 }
 const [shellPath, stylePath, entryPath, programPath, wordsPath, iconPath, outputPath] = args;
 const read = (path) => readFileSync(path, 'utf8');
-const style = read(stylePath);
+const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
+const cataloguesByCode = JSON.parse(words.catalogues);
+// The window's sizes from the program's tables (in its pixels), for the
+// style: custom properties of the root, ahead of the style's own rules.
+const sizes = Object.entries(JSON.parse(words.styleSizes)).map(([name, value]) => `--${name}:${value}`);
+const style = `:root{${sizes.join(';')}}\n${read(stylePath)}`;
 // Emscripten puts the WebAssembly into the program as a data: URL; it is
 // taken out, and the loader (wasm_pre.js) decodes it from the data block.
 const dataUrl = /(wasmBinaryFile=)"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
@@ -70,8 +75,6 @@ const policy = [
 ].join('; ');
 
 const icon = `data:image/png;base64,${readFileSync(iconPath).toString('base64')}`;
-const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
-const cataloguesByCode = JSON.parse(words.catalogues);
 // The catalogues, a data block that no browser runs; "<" written as an
 // escape, so that nothing in a translation can end the block.
 const catalogues = JSON.stringify(cataloguesByCode).replace(/</g, '\\u003c');

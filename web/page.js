@@ -51,20 +51,43 @@ function togglePause() {
     message.announce(now ? words.paused : words.resumed);
 }
 
-parts.setActions({start, end: slutt, pause: togglePause, practice: practice.toggled, ...sentences.actions});
+function adoptPause(element) {
+    pauseButton = element;
+    pauseCaption = element.dataset.caption;
+}
 
-// A button's key works wherever the focus is on the page, but never in
-// a field that takes text, nor with a modifier (which is the browser's);
-// practice's answers only while they are on the page.
+// What each button does, by the action its row in the program's tables
+// names (the window's Start and Slutt, and presentation/page_controls.h),
+// and the part that takes the button in hand. An action named there and
+// missing here is an error on the page's console.
+parts.setActions({
+    start: {press: start},
+    end: {press: slutt},
+    pause: {press: togglePause, adopt: adoptPause},
+    readAloud: {press: readAloud.toggled, adopt: readAloud.setUp},
+    previous: {press: sentences.previous},
+    next: {press: sentences.next},
+    sentences: {press: sentences.toggleList, adopt: sentences.adoptListToggle},
+    practice: {press: practice.toggled, adopt: practice.adopt},
+});
+
+// The page's one key handler. A key works wherever the focus is on the
+// page, but never in a field that takes text, and only pressed alone:
+// with a modifier, Shift too, it is the browser's or the reader's. A
+// button's key (from the program's tables; practice's answers only while
+// they are on the page) presses it; the keys that go from sentence to
+// sentence go there.
 function onKey(event) {
-    if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || event.defaultPrevented) return;
+    if (event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || event.repeat || event.defaultPrevented)
+        return;
     const target = event.target;
     if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
         return;
     const button = parts.keyed.get(event.key.toUpperCase());
-    if (!button?.isConnected) return;
+    const act = button?.isConnected ? () => button.click() : sentences.keyAction(event.key, target);
+    if (!act) return;
     event.preventDefault();
-    button.click();
+    act();
 }
 
 // The program ends: the timer stops for good and the window closes; where
@@ -108,8 +131,6 @@ async function load() {
     const choice = document.createElement('nav');
     choice.append(language.makeChoice());
     form.after(choice);
-    pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
-    pauseCaption = pauseButton.dataset.caption;
     const geometry = parts.finish(client);
     await nextTask();
     document.addEventListener('keydown', onKey);
@@ -141,10 +162,9 @@ const bridge = {
     addBlock: parts.addBlock,
     addControl: (control) => {
         if (control.element === 'practice') return practice.setUp(control);
-        if (!control.page) return parts.addControl(control);
-        const element = parts.addPageControl(control);
-        sentences.adopt(control, element);
-        practice.adopt(control, element);
+        const element = control.page ? parts.addPageControl(control) : parts.addControl(control);
+        if (control.page) sentences.placeInRow(control, element);
+        if (control.action) parts.adopt(control, element);
         return element;
     },
     putRows: pictures.putRows, moveButterfly: pictures.moveButterfly, showFrame: pictures.showFrame,
@@ -152,9 +172,10 @@ const bridge = {
     scrollToTop: () => window.scrollTo(0, 0), // the window went to the screen's top edge
 };
 
-// The program, for the page's tests and benchmarks only: its exports
-// (sommerfugl_due, sommerfugl_ticks...) read what the page cannot show.
 const made = {page: bridge, onRuntimeInitialized: load};
 connect(made);
-Object.defineProperty(window, 'sommerfuglProgram', {value: made});
+// For the page's tests and benchmarks only, the one name the page gives
+// its global object: the program (its exports sommerfugl_due,
+// sommerfugl_ticks... read what the page cannot show) and the layout chosen.
+Object.defineProperty(window, 'sommerfugl', {value: Object.freeze({program: made, layout: arrangement.layout})});
 createProgram(made);

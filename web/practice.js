@@ -54,8 +54,7 @@ function clear() {
     show(line, '');
 }
 
-export function adopt(control, element) {
-    if (control.action !== 'practice') return;
+export function adopt(element) {
     toggle = element;
     toggle.setAttribute('aria-pressed', 'false');
 }

@@ -48,7 +48,7 @@ function setOn(value) {
 // The toggle, a button the page has made, in the program's words (as
 // the page has them from the program); returns the element that
 // describes it, for the page to put in place.
-export function setUp(button, description) {
+export function setUp(button, {description}) {
     toggle = button;
     const about = document.createElement('span');
     about.id = `${toggle.id}Om`;
@@ -56,7 +56,6 @@ export function setUp(button, description) {
     language.bind(about, 'text', () => language.t(synthesis ? description : words.readAloudUnavailable));
     toggle.setAttribute('aria-describedby', about.id);
     if (synthesis) {
-        toggle.addEventListener('click', () => setOn(!on));
         setOn(false);
     } else {
         // Still found and focused, so that it can say why it does nothing.
@@ -64,6 +63,11 @@ export function setUp(button, description) {
         language.bind(toggle, 'title', () => language.t(words.readAloudUnavailable));
     }
     return about;
+}
+
+// Pressed: on or off, where the browser can speak.
+export function toggled() {
+    if (synthesis) setOn(!on);
 }
 
 // A new sentence (empty: the message box emptied), or the one on show

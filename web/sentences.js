@@ -56,7 +56,7 @@ function showList(open) {
 // chart stands apart, which wraps where a reader's spacing makes them
 // wider than the row, and leaves the row of Start and Slutt as it is.
 let row = null;
-export function adopt(control, element) {
+export function placeInRow(control, element) {
     if (!control.line) return;
     if (!row) {
         row = document.createElement('div');
@@ -64,8 +64,10 @@ export function adopt(control, element) {
         element.before(row);
     }
     row.appendChild(element);
-    if (control.action !== 'sentences') return;
-    // The list hangs from the button that opens it, over what lies below.
+}
+
+// The list hangs from the button that opens it, over what lies below.
+export function adoptListToggle(element) {
     toggle = element;
     list = document.createElement('ol');
     list.id = 'setningsliste';
@@ -116,21 +118,17 @@ export function mark(shown) {
     marked = number;
 }
 
-// Left and Right anywhere on the page but in a field that takes text;
-// Page Up and Page Down only where the page does not scroll, so that
-// elsewhere they still scroll it to the chart.
-function onKey(event) {
-    if (!ready || event.repeat || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || event.defaultPrevented) return;
-    const target = event.target;
-    if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
-        return;
-    const paging = event.key === 'PageUp' || event.key === 'PageDown';
+// Left and Right go to the sentence before and the next one; Page Up and
+// Page Down too, but only where the page does not scroll, so that
+// elsewhere they still scroll it to the chart. Returns what the key does
+// here, or null.
+const goingKeys = {ArrowLeft: previous, PageUp: previous, ArrowRight: next, PageDown: next};
+export function keyAction(key, target) {
+    if (!ready || !goingKeys[key]) return null;
+    const paging = key === 'PageUp' || key === 'PageDown';
     if (paging && (arrangement.layout()?.scroll || (target instanceof Element && target.closest('.sentence-list'))))
-        return;
-    const act = {ArrowLeft: previous, PageUp: previous, ArrowRight: next, PageDown: next}[event.key];
-    if (!act) return;
-    event.preventDefault();
-    act();
+        return null;
+    return goingKeys[key];
 }
 
 const onHash = () => {
@@ -141,15 +139,14 @@ const onHash = () => {
 // Once the flight runs: to the sentence the address names, if it names one.
 export function start() {
     ready = true;
-    document.addEventListener('keydown', onKey);
     window.addEventListener('hashchange', onHash);
     onHash();
 }
 
 export function stop() {
     ready = false;
-    document.removeEventListener('keydown', onKey);
     window.removeEventListener('hashchange', onHash);
 }
 
-export const actions = {previous, next, sentences: () => showList(list.hidden)};
+export {next, previous};
+export const toggleList = () => showList(list.hidden);

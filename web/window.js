@@ -8,7 +8,6 @@ import * as language from './language.js';
 import * as layoutRules from './layout.js';
 import * as message from './message.js';
 import * as pictures from './pictures.js';
-import * as readAloud from './read_aloud.js';
 import {words} from './words.js';
 
 export const form = document.getElementById('frmSommerfugl');
@@ -21,7 +20,8 @@ export const keyed = new Map(); // a key pressed alone: the button it presses
 let actions = {};
 let announcerPlaced = false;
 
-// What each button does, by the action the program names for it.
+// What each button does and which part takes it in hand, by the action
+// the program names for it: {press, adopt}.
 export function setActions(given) {
     actions = given;
 }
@@ -108,8 +108,10 @@ function makeButton(control) {
         element.setAttribute('aria-keyshortcuts', control.key);
         keyed.set(control.key.toUpperCase(), element);
     }
-    const act = actions[control.action];
-    if (act) element.addEventListener('click', act);
+    const action = actions[control.action];
+    // A button with no action would do nothing, silently: said where the tests see it.
+    if (action) element.addEventListener('click', action.press);
+    else console.error(`the page has no action "${control.action}" for ${control.name}`);
     buttons.push(element);
     return element;
 }
@@ -170,11 +172,17 @@ export function addControl(control) {
     return element;
 }
 
+// A button's part is handed it once it stands in its place; what that
+// part makes beside it (a description) goes at the window's end.
+export function adopt(control, element) {
+    const made = actions[control.action]?.adopt?.(element, control);
+    if (made) form.appendChild(made);
+}
+
 // The page's own buttons come last, after the window's; then what is
 // heard when the flight is held or goes on.
 export function addPageControl(control) {
     const element = addControl(control);
-    if (control.action === 'readAloud') form.appendChild(readAloud.setUp(element, control.description));
     if (!announcerPlaced) form.appendChild(message.makeAnnouncer());
     announcerPlaced = true;
     return element;

@@ -12,12 +12,12 @@ import {pageUrl, started} from './support.mjs';
 const nynorsk = {
     lang: 'nn-NO', title: 'Vekselspreposisjonane', start: 'Startar flyturen på nytt frå byrjinga.',
     accusative: 'Til staden ---> AKKUSATIV', butterfly: 'Sommarfugl', held: 'Pause', goingOn: 'Held fram',
-    resume: 'Hald fram',
+    resume: 'Hald fram', list: 'Setningar',
 };
 const bokmaal = {
     lang: 'nb-NO', title: 'Vekselspreposisjonene', start: 'Starter flyturen på nytt fra begynnelsen.',
     accusative: 'Til stedet ---> AKKUSATIV', butterfly: 'Sommerfugl', held: 'Pause', goingOn: 'Fortsetter',
-    resume: 'Fortsett',
+    resume: 'Fortsett', list: 'Setninger',
 };
 
 // What the page shows and says in its words, read in the page.
@@ -28,6 +28,7 @@ const shown = () => ({
     start: document.getElementById('cmdStart').title,
     accusative: document.getElementById('lblAkkusativ').textContent,
     butterfly: document.getElementById('imgFly').getAttribute('aria-label'),
+    list: document.getElementById('setningsliste').getAttribute('aria-label'),
     pressed: [...document.querySelectorAll('#maalform button')].map((b) => `${b.textContent}:${b.getAttribute('aria-checked')}`),
     address: new URLSearchParams(location.search).get('lang'),
     languages: [...navigator.languages],
@@ -51,7 +52,7 @@ const pressPTwice = async () => {
 
 function expectShown(got, want, how) {
     assert.equal(got.lang, want.lang, `${how}: <html lang>`);
-    for (const key of ['title', 'start', 'accusative', 'butterfly'])
+    for (const key of ['title', 'start', 'accusative', 'butterfly', 'list'])
         assert.equal(got[key], want[key], `${how}: ${key}`);
     assert.equal(got.heading, want.title, `${how}: the heading`);
     const pressed = want.lang === 'nn-NO' ? ['Bokmål:false', 'Nynorsk:true'] : ['Bokmål:true', 'Nynorsk:false'];

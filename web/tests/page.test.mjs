@@ -253,8 +253,8 @@ test('Start in the middle of a zone starts the flight again', async () => {
 test('after five seconds frozen in a hidden tab, one tick and then the normal pace', async () => {
     const flight = await FlightPage.open(browser);
     await flight.runTo(rows[40]);
-    const state = () => flight.page.evaluate(() => ({ticks: sommerfuglProgram._sommerfugl_ticks(), now: performance.now(),
-                                                     due: sommerfuglProgram._sommerfugl_due()}));
+    const state = () => flight.page.evaluate(() => ({ticks: sommerfugl.program._sommerfugl_ticks(), now: performance.now(),
+                                                     due: sommerfugl.program._sommerfugl_due()}));
     await flight.cdp.send('Page.setWebLifecycleState', {state: 'frozen'});
     await flight.advance(5000);
     assert.equal((await state()).ticks, 40, 'nothing runs while frozen');
@@ -285,9 +285,9 @@ test('Start has the focus from the start; the keyboard reaches every button', as
     await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdPause', focusVisible: true, outline: 'solid'});
     await flight.page.keyboard.press('Space');
-    assert.equal(await flight.page.evaluate(() => sommerfuglProgram._sommerfugl_paused()), 1);
+    assert.equal(await flight.page.evaluate(() => sommerfugl.program._sommerfugl_paused()), 1);
     await flight.page.keyboard.press('Space');
-    assert.equal(await flight.page.evaluate(() => sommerfuglProgram._sommerfugl_paused()), 0);
+    assert.equal(await flight.page.evaluate(() => sommerfugl.program._sommerfugl_paused()), 0);
     await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdLesOpp', focusVisible: true, outline: 'solid'});
     await flight.page.keyboard.down('Shift');
@@ -313,8 +313,8 @@ test('Slutt ends the program for good; where the window stays open, one line say
     const ended = () => flight.page.evaluate(() => ({
         shown: [...document.querySelectorAll('main > *')].map((element) => [element.localName, element.textContent]),
         focused: document.activeElement.id,
-        due: sommerfuglProgram._sommerfugl_due(),
-        ticks: sommerfuglProgram._sommerfugl_ticks(),
+        due: sommerfugl.program._sommerfugl_due(),
+        ticks: sommerfugl.program._sommerfugl_ticks(),
     }));
     const first = await ended();
     // The page keeps its main landmark and its heading, seen or not.
@@ -398,10 +398,10 @@ test('lit labels carry a frame as well as a colour: solid for the dative, dashed
 // ---- Pause and Fortsett.
 
 const held = (flight) => flight.page.evaluate(() => ({
-    paused: sommerfuglProgram._sommerfugl_paused(), ticks: sommerfuglProgram._sommerfugl_ticks(),
+    paused: sommerfugl.program._sommerfugl_paused(), ticks: sommerfugl.program._sommerfugl_ticks(),
     caption: document.getElementById('cmdPause').textContent,
     heard: document.getElementById('kunngjoring').textContent,
-    left: performance.now(), due: sommerfuglProgram._sommerfugl_due(),
+    left: performance.now(), due: sommerfugl.program._sommerfugl_due(),
 }));
 
 // Holds the flight for the given time and lets it go on; the flight's time
