@@ -13,18 +13,6 @@ namespace {
 
 constexpr float twips(int value) { return static_cast<float>(value); }
 
-struct ZoneHeadings {
-    Heading show;
-    Heading clear;
-};
-
-constexpr auto zoneHeadings = [] {
-    std::array<ZoneHeadings, lessonZones.size()> headings{};
-    for (std::size_t i = 0; i < lessonZones.size(); ++i)
-        headings[i] = {headingOf(lessonZones[i].showRetning), headingOf(lessonZones[i].clearRetning)};
-    return headings;
-}();
-
 bool inWindow(const ReturnRule& rule, float left)
 {
     return (rule.from == noLowerBound || left >= twips(rule.from)) && left < twips(rule.to);
@@ -164,13 +152,12 @@ void Flight::applyLessonZones(Heading heading)
     const float left = state_.left;
     for (std::size_t i = 0; i < lessonZones.size(); ++i) {
         const LessonZone& zone = lessonZones[i];
-        if (heading == zoneHeadings[i].show && left > twips(zone.showLo) && left < twips(zone.showHi)) {
+        if (inShowWindow(i, heading, left)) {
             surface_.setCaption(Label::lblMelding, zone.sentence);
             surface_.setBackColour(Label::lblMelding, zone.colour);
             for (Label label : zone.lit)
                 surface_.setBackColour(label, zone.colour);
-        } else if (heading == zoneHeadings[i].clear && (zone.clearFrom == noLowerBound || left >= twips(zone.clearFrom))
-                   && left <= twips(zone.clearTo)) {
+        } else if (inClearWindow(i, heading, left)) {
             surface_.setCaption(Label::lblMelding, zone.clearCaption);
             surface_.setBackColour(Label::lblMelding, clrNeutral);
             for (Label label : zone.lit)

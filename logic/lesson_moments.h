@@ -53,20 +53,78 @@ inline FlightPlace placeOf(const FlightState& state)
     return {headingOf(state.retning), static_cast<long long>(state.left)};
 }
 
+// The headings of each zone's two windows, read once rather than compared
+// as text on every tick.
+struct ZoneHeadings {
+    Heading show;
+    Heading clear;
+};
+
+inline constexpr auto zoneHeadings = [] {
+    std::array<ZoneHeadings, lessonZones.size()> headings{};
+    for (std::size_t i = 0; i < lessonZones.size(); ++i)
+        headings[i] = {headingOf(lessonZones[i].showRetning), headingOf(lessonZones[i].clearRetning)};
+    return headings;
+}();
+
+// Whether a zone's show window, or its clear window, holds for a heading and
+// a left edge. The bounds are compared in the left edge's own type: the
+// flight's single-precision twips as the flight compares them, or whole
+// twips for the moments worked out before the flight.
+template <typename Left> constexpr bool inShowWindow(std::size_t zone, Heading heading, Left left)
+{
+    const LessonZone& row = lessonZones[zone];
+    return heading == zoneHeadings[zone].show && left > static_cast<Left>(row.showLo)
+           && left < static_cast<Left>(row.showHi);
+}
+
+template <typename Left> constexpr bool inClearWindow(std::size_t zone, Heading heading, Left left)
+{
+    const LessonZone& row = lessonZones[zone];
+    return heading == zoneHeadings[zone].clear
+           && (row.clearFrom == noLowerBound || left >= static_cast<Left>(row.clearFrom))
+           && left <= static_cast<Left>(row.clearTo);
+}
+
+// The farewell holds in the last zone's clear window, for as long as the butterfly flies.
+inline constexpr std::size_t farewellZone = lessonZones.size() - 1;
+
 // Whether sentence `number` (or the farewell) is on show at a place: its
-// zone's show window holds there. The farewell holds in the last zone's
-// clear window, which has no lower bound.
+// zone's show window holds there, or for the farewell the last zone's clear window.
 constexpr bool showsAt(int number, FlightPlace place)
 {
     if (number < 1 || number > farewellNumber)
         return false;
-    if (number == farewellNumber) {
-        const LessonZone& last = lessonZones.back();
-        return place.heading == headingOf(last.clearRetning)
-               && (last.clearFrom == noLowerBound || place.left >= last.clearFrom) && place.left <= last.clearTo;
-    }
-    const LessonZone& zone = lessonZones[static_cast<std::size_t>(number - 1)];
-    return place.heading == headingOf(zone.showRetning) && place.left > zone.showLo && place.left < zone.showHi;
+    if (number == farewellNumber)
+        return inClearWindow(farewellZone, place.heading, place.left);
+    return inShowWindow(static_cast<std::size_t>(number - 1), place.heading, place.left);
+}
+
+// The sentence on show in a state of the flight, as the lesson saw it on the
+// tick that left the state; 0 between two sentences, before the first and at
+// the farewell.
+constexpr int sentenceOnShow(const FlightState& state)
+{
+    const Heading heading = headingOf(state.retning);
+    for (std::size_t i = 0; i < lessonZones.size(); ++i)
+        if (inShowWindow(i, heading, state.left))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// The sentence that comes with a step from one state to the next: on show
+// after it and not before it, which is the first tick of its zone. 0 on
+// every other step, so that a flight held at a sentence and then let go
+// does not bring it again.
+constexpr int sentenceComing(const FlightState& before, const FlightState& after)
+{
+    const int now = sentenceOnShow(after);
+    return now != sentenceOnShow(before) ? now : 0;
+}
+
+constexpr bool farewellOnShow(const FlightState& state)
+{
+    return inClearWindow(farewellZone, headingOf(state.retning), state.left);
 }
 
 // The tick since Start on which each sentence first shows, then the farewell.

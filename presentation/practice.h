@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "flight_state.h"
 #include "lesson_colours.h"
+#include "lesson_moments.h"
 #include "lesson_zones.h"
 
 #include <array>
@@ -17,40 +18,9 @@
 
 namespace sommerfugl::practice {
 
-// Sentences are numbered from 1, as the learner and the address #setning-N count them.
-inline constexpr int sentenceCount = static_cast<int>(lessonZones.size());
-
+// Sentences are numbered from 1, as the learner and the address #setning-N
+// count them; the lesson's moments (lesson_moments.h) say which is on show.
 constexpr bool isSentence(int sentence) { return sentence >= 1 && sentence <= sentenceCount; }
-
-// The sentence whose show window holds for the butterfly's place and
-// direction, as the lesson saw them on the tick that left this state; 0
-// between two sentences, before the first and at the farewell.
-constexpr int sentenceOnShow(const FlightState& state)
-{
-    for (std::size_t i = 0; i < lessonZones.size(); ++i) {
-        const LessonZone& zone = lessonZones[i];
-        if (state.retning == zone.showRetning && state.left > static_cast<float>(zone.showLo)
-            && state.left < static_cast<float>(zone.showHi))
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
-
-// The sentence that comes with a tick: on show after it and not before it,
-// which is the first tick of its zone. 0 on every other tick, so that a
-// flight held at a sentence and then let go does not ask it again.
-constexpr int sentenceComing(const FlightState& before, const FlightState& after)
-{
-    const int now = sentenceOnShow(after);
-    return now != sentenceOnShow(before) ? now : 0;
-}
-
-// The farewell holds from the last sentence's farewell window on, for as long as the butterfly flies.
-constexpr bool farewellOnShow(const FlightState& state)
-{
-    const LessonZone& last = lessonZones.back();
-    return state.retning == last.clearRetning && state.left <= static_cast<float>(last.clearTo);
-}
 
 // The case a sentence asks for, as the lesson colours it; NoCase for a number that is no sentence.
 constexpr layout::Case caseOf(int sentence)

@@ -166,17 +166,30 @@ constexpr std::string_view feedback(bool right, layout::Case correct)
 inline constexpr std::string_view scorePattern = "Du fikk {right} av {total} riktig.";
 inline constexpr std::string_view missedHeading = "Se på disse setningene igjen:";
 
+// The score line from the pattern in the learner's standard.
+inline std::string scoreLine(std::string_view pattern, int right, int total)
+{
+    constexpr std::string_view rightName = "{right}";
+    constexpr std::string_view totalName = "{total}";
+    std::string line;
+    while (!pattern.empty()) {
+        if (pattern.starts_with(rightName)) {
+            line += std::to_string(right);
+            pattern.remove_prefix(rightName.size());
+        } else if (pattern.starts_with(totalName)) {
+            line += std::to_string(total);
+            pattern.remove_prefix(totalName.size());
+        } else {
+            line += pattern.front();
+            pattern.remove_prefix(1);
+        }
+    }
+    return line;
+}
+
 inline std::string scoreLine(int right, int total, Language language = bokmaal)
 {
-    std::string line(translated(scorePattern, language));
-    const auto fill = [&line](std::string_view name, int value) {
-        const std::size_t at = line.find(name);
-        if (at != std::string::npos)
-            line.replace(at, name.size(), std::to_string(value));
-    };
-    fill("{right}", right);
-    fill("{total}", total);
-    return line;
+    return scoreLine(translated(scorePattern, language), right, total);
 }
 
 } // namespace sommerfugl::words

@@ -38,7 +38,7 @@ TEST(Practice, EachSentenceAsksForTheCaseTheLessonGivesIt)
     for (int sentence = 1; sentence <= 15; ++sentence)
         EXPECT_EQ(practice::caseOf(sentence), lessonCases[static_cast<std::size_t>(sentence - 1)])
             << "sentence " << sentence;
-    EXPECT_EQ(practice::sentenceCount, 15);
+    EXPECT_EQ(sentenceCount, 15);
 }
 
 TEST(Practice, AFlightLeftAloneAsksEachSentenceOnceOnTheTickItFirstShows)
@@ -52,7 +52,7 @@ TEST(Practice, AFlightLeftAloneAsksEachSentenceOnceOnTheTickItFirstShows)
     for (int tick = 1; tick <= 1700; ++tick) {
         const FlightState before = f.state();
         f.flight.tick();
-        const int sentence = practice::sentenceComing(before, f.state());
+        const int sentence = sentenceComing(before, f.state());
         const std::string& caption = f.window.caption(Label::lblMelding);
         const bool newSentence = caption != shown && !caption.empty() && caption != farewell;
         shown = caption;
@@ -61,7 +61,7 @@ TEST(Practice, AFlightLeftAloneAsksEachSentenceOnceOnTheTickItFirstShows)
             coming.push_back(sentence);
             comingTicks.push_back(tick);
         }
-        if (practice::farewellOnShow(f.state())) {
+        if (farewellOnShow(f.state())) {
             ASSERT_EQ(caption, farewell) << "tick " << tick;
             if (farewellFrom == 0)
                 farewellFrom = tick;
@@ -86,13 +86,13 @@ TEST(Practice, AFlightHeldAtASentenceDoesNotAskItAgainWhenItGoesOn)
     f.restartAndRunTo(10);
     const FlightState before = f.state();
     f.flight.tick();
-    ASSERT_EQ(practice::sentenceComing(before, f.state()), 1);
+    ASSERT_EQ(sentenceComing(before, f.state()), 1);
     // Held for the answer: no tick; then the flight goes on through the zone.
     for (int tick = 12; tick < 118; ++tick) {
         const FlightState held = f.state();
         f.flight.tick();
-        ASSERT_EQ(practice::sentenceComing(held, f.state()), 0) << "tick " << tick;
-        ASSERT_EQ(practice::sentenceOnShow(f.state()), 1) << "tick " << tick;
+        ASSERT_EQ(sentenceComing(held, f.state()), 0) << "tick " << tick;
+        ASSERT_EQ(sentenceOnShow(f.state()), 1) << "tick " << tick;
     }
 }
 
@@ -155,7 +155,7 @@ TEST(Practice, AWholeRoundCountsFirstAnswersAndListsTheMissesInLessonOrder)
     EXPECT_TRUE(round.finished());
     EXPECT_EQ(round.score(), 10);
     EXPECT_THAT(round.misses(), ElementsAre(1, 3, 5, 9, 12));
-    EXPECT_EQ(words::scoreLine(round.score(), practice::sentenceCount), "Du fikk 10 av 15 riktig.");
+    EXPECT_EQ(words::scoreLine(round.score(), sentenceCount), "Du fikk 10 av 15 riktig.");
 
     // After the farewell a sentence gone to still asks and answers, but the score stands.
     ASSERT_TRUE(round.sentenceComes(9));

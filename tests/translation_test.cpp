@@ -8,8 +8,12 @@
 #include "words.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace sommerfugl;
 
@@ -40,7 +44,8 @@ TEST(Translation, TheEnvironmentChoosesTheStandardAsGettextReadsIt)
         {"nn:nb", "", "", "", "nn"},                  // its first preference
         {"de:en:nn_NO:nb", "", "", "", "nn"},         // its first preference the program has
         {"de:en", "", "", "nn_NO.UTF-8", "nn"},       // none of them: the locale
-        {"no:nn", "", "", "", "nb"},                  // no, the macrolanguage, is read as Bokmål
+        {"no:nn", "", "", "", "nn"},                  // no, the macrolanguage, gives way to a standard after it
+        {"no", "", "", "nn_NO.UTF-8", "nb"},          // no alone is Bokmål, before the locale
         {"", "", "", "nn_NO@euro", "nn"},             // a locale's modifier
         {"", "", "", "en_GB.UTF-8", "nb"},            // another language: Bokmål
         {"::", "", "", "", "nb"},                     // an empty list
@@ -88,5 +93,38 @@ TEST(Translation, BokmaalIsTheSourcesOwnAndGermanStaysGerman)
             || control.kind == layout::Kind::Preposition) {
             EXPECT_EQ(words::translated(control.caption, nynorsk()), control.caption) << control.name;
         }
+    }
+}
+
+// The one table of the rule that both editions follow: the page hands the
+// browser's languages over joined by commas, the desktop reads LANGUAGE's
+// list joined by colons.
+TEST(Translation, AListOfLanguageTagsChoosesTheStandardByTheOneRule)
+{
+    std::ifstream file(SOMMERFUGL_LANGUAGE_CASES);
+    ASSERT_TRUE(file) << "cannot read " SOMMERFUGL_LANGUAGE_CASES;
+    const nlohmann::json table = nlohmann::json::parse(file);
+    ASSERT_FALSE(table["cases"].empty());
+    for (const nlohmann::json& row : table["cases"]) {
+        const std::vector<std::string> tags = row["tags"].get<std::vector<std::string>>();
+        const std::string expected = row["standard"].get<std::string>();
+        const auto joined = [&tags](std::string_view separator) {
+            std::string list;
+            for (const std::string& tag : tags)
+                list += (list.empty() ? "" : std::string(separator)) + tag;
+            return list;
+        };
+        for (const std::string_view separator : {",", ", "}) {
+            words::Language chosen;
+            const std::string list = joined(separator);
+            const std::string_view code
+                = words::chooseLanguage(list, ',', chosen) ? words::languageCode(chosen) : std::string_view("nb");
+            EXPECT_EQ(code, expected) << "the page's languages \"" << list << "\"";
+        }
+        const std::string language = joined(":");
+        EXPECT_EQ(words::languageCode(words::localeLanguage(language, "", "", "")), expected)
+            << "LANGUAGE=" << language;
+        EXPECT_EQ(words::languageCode(words::localeLanguage(language, "", "", "C.UTF-8")), expected)
+            << "LANGUAGE=" << language << " LANG=C.UTF-8";
     }
 }

@@ -37,16 +37,8 @@ EM_JS(void, js_putRows, (int which, int width, int height, int top, int rows, co
     Module['page'].putRows(which, width, height, top, rows,
                            new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4));
 });
-EM_JS(void, js_scrollToTop, (), { Module['page'].scrollToTop(); });
-EM_JS(void, js_moveButterfly, (int left, int top), { Module['page'].moveButterfly(left, top); });
-EM_JS(void, js_showFrame, (int frame), { Module['page'].showFrame(frame); });
-// {lesson, colour, caseName}
-EM_JS(void, js_setColour, (const char* json, int length),
-      { Module['page'].setColour(JSON.parse(UTF8ToString(json, length))); });
-// {text, caseName, spoken}
-EM_JS(void, js_setMessage, (const char* json, int length),
-      { Module['page'].setMessage(JSON.parse(UTF8ToString(json, length))); });
-EM_JS(void, js_end, (), { Module['page'].end(); });
+// Everything one event changed, as one record (see the fields in endEvent).
+EM_JS(void, js_news, (const char* json, int length), { Module['page'].news(JSON.parse(UTF8ToString(json, length))); });
 // {number, text}: a sentence of the lesson as shown, for the list of sentences.
 EM_JS(void, js_addSentence, (const char* json, int length),
       { Module['page'].addSentence(JSON.parse(UTF8ToString(json, length))); });
@@ -305,6 +297,31 @@ void putRows(int which, const pictures::Canvas& canvas, int height, int first, i
     js_putRows(which, canvas.width(), height, first, last - first, rgba.data());
 }
 
+// {question, asked, questionText, feedback, score: {right, total, missed, text, missedHeading}, off, reset}
+JsonFields practiceFields(const practice::News& news)
+{
+    JsonFields fields;
+    fields.flag("question", news.question);
+    if (news.asked != 0)
+        fields.number("asked", news.asked);
+    if (!news.questionText.empty())
+        fields.text("questionText", news.questionText);
+    if (!news.feedback.empty())
+        fields.text("feedback", news.feedback);
+    if (news.score)
+        fields.object("score", JsonFields()
+                                   .number("right", news.score->right)
+                                   .number("total", news.score->total)
+                                   .numbers("missed", news.score->missed)
+                                   .text("text", news.score->text)
+                                   .text("missedHeading", news.score->missedHeading));
+    if (news.off)
+        fields.flag("off", true);
+    if (news.reset)
+        fields.flag("reset", true);
+    return fields;
+}
+
 double toMilliseconds(TickSchedule::Time time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
 } // namespace
@@ -367,63 +384,91 @@ BrowserSurface::BrowserSurface()
 {
     for (std::size_t i = 0; i < labelCount; ++i)
         shown_[i] = onShow_.colour(static_cast<Label>(i));
-    placeButterfly();
 }
 
-void BrowserSurface::setWindowTop(int) { js_scrollToTop(); }
+void BrowserSurface::setWindowTop(int) { scrollToTop_ = true; }
 
-void BrowserSurface::placeButterfly()
-{
-    const PixelPoint at = onShow_.butterfly();
-    js_moveButterfly(at.left, at.top);
-}
+void BrowserSurface::setImageLeft(float twips) { moved_ = onShow_.setImageLeft(twips) || moved_; }
 
-void BrowserSurface::setImageLeft(float twips)
-{
-    if (onShow_.setImageLeft(twips))
-        placeButterfly();
-}
-
-void BrowserSurface::setImageTop(float twips)
-{
-    if (onShow_.setImageTop(twips))
-        placeButterfly();
-}
+void BrowserSurface::setImageTop(float twips) { moved_ = onShow_.setImageTop(twips) || moved_; }
 
 void BrowserSurface::showFrame(Frame frame)
 {
     if (onShow_.showFrame(frame))
-        js_showFrame(static_cast<int>(frame));
+        frame_ = static_cast<int>(frame);
 }
 
 // Of the labels the lesson writes, only the message box changes its
-// caption, and it reaches the page when the lesson's step is over.
+// caption, and it reaches the page when the event is over.
 void BrowserSurface::setCaption(Label label, std::string_view text) { onShow_.setCaption(label, text); }
 
-// Like the message box, the colours reach the page when the lesson's step is over.
+// Like the message box, the colours reach the page when the event is over.
 void BrowserSurface::setBackColour(Label label, Colour colour) { onShow_.setBackColour(label, colour); }
 
-// Every spoken form on the page comes from here, for the screen reader and
-// for reading aloud.
-void BrowserSurface::flush()
+// The labels whose colour on the page changes; while a question stands, the chart stays plain.
+void BrowserSurface::addColours(JsonFields& record)
 {
+    JsonList changed;
     for (std::size_t i = 0; i < labelCount; ++i) {
         const Label label = static_cast<Label>(i);
         const Colour colour = question_ ? layout::fillColour(layout::controlOf(label).fill) : onShow_.colour(label);
         if (std::exchange(shown_[i], colour) != colour)
-            JsonFields()
-                .number("lesson", static_cast<long>(i))
-                .number("colour", static_cast<long>(colour))
-                .text("caseName", spoken::caseWord(colour))
-                .sendTo(js_setColour);
+            changed.add(JsonFields()
+                            .number("lesson", static_cast<long>(i))
+                            .number("colour", static_cast<long>(colour))
+                            .text("caseName", spoken::caseWord(colour)));
     }
-    if (const std::optional<MessageNews> news = onShow_.endOfStep())
-        JsonFields()
-            .text("text", news->text)
-            .text("caseName", question_ ? std::string_view{} : news->caseName)
-            .text("spoken", news->spoken)
-            .sendTo(js_setMessage);
+    if (!changed.empty())
+        record.list("colours", changed);
+}
+
+// Every spoken form on the page comes from here, for the screen reader and
+// for reading aloud.
+void BrowserSurface::addMessage(JsonFields& record)
+{
+    const std::optional<MessageNews> news = onShow_.endOfStep();
+    if (!news)
+        return;
+    int sentence = 0;
+    for (std::size_t i = 0; i < lessonZones.size(); ++i)
+        if (lessonZones[i].sentence == news->text)
+            sentence = static_cast<int>(i) + 1;
+    record.object("message", JsonFields()
+                                 .text("text", news->text)
+                                 .text("caseName", question_ ? std::string_view{} : news->caseName)
+                                 .text("spoken", news->spoken)
+                                 .number("sentence", sentence)
+                                 .flag("farewell", news->text == farewell));
+}
+
+double BrowserSurface::endEvent(int place, const practice::News& practice)
+{
     hold();
+    const double due = nextDue();
+    JsonFields record;
+    if (due >= 0)
+        record.fixed("due", schedule_.due().count(), 6); // nanoseconds, as milliseconds
+    else
+        record.number("due", -1);
+    record.flag("held", held_).number("place", place);
+    if (std::exchange(moved_, false)) {
+        const PixelPoint at = onShow_.butterfly();
+        record.object("butterfly", JsonFields().number("left", at.left).number("top", at.top));
+    }
+    if (frame_)
+        record.number("frame", *std::exchange(frame_, std::nullopt));
+    addColours(record);
+    addMessage(record);
+    if (practice.told)
+        record.object("practice", practiceFields(practice));
+    if (!standard_.empty())
+        record.text("standard", std::exchange(standard_, std::string{}));
+    if (std::exchange(scrollToTop_, false))
+        record.flag("scrollToTop", true);
+    if (std::exchange(endedNow_, false))
+        record.flag("ended", true);
+    record.sendTo(js_news);
+    return due;
 }
 
 // Within a tick the schedule holds nothing: the hold comes once the tick has run.
@@ -445,18 +490,12 @@ void BrowserSurface::setTimerInterval(int milliseconds)
 void BrowserSurface::endProgram()
 {
     schedule_.stop();
-    ended_ = true;
-    js_end();
+    ended_ = endedNow_ = true;
 }
 
 void BrowserSurface::beginTick() { schedule_.fired(now_); }
 
-double BrowserSurface::endTick()
-{
-    schedule_.ticked();
-    hold();
-    return nextDue();
-}
+void BrowserSurface::endTick() { schedule_.ticked(); }
 
 double BrowserSurface::nextDue() const { return schedule_.running() ? toMilliseconds(schedule_.due()) : -1; }
 

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window operations carried out on the page: the butterfly, the
 // message box and the chart are elements of the document, the timer is the
-// page's own setTimeout on absolute deadlines. The calls into the page are
-// small functions of its script (page.js).
+// page's own setTimeout on absolute deadlines. What an event of the page
+// changes is gathered here and reaches the page's script at the end of the
+// event in one record (Module.page.news).
 #pragma once
 
 #include "form_surface.h"
+#include "json_fields.h"
+#include "practice_session.h"
 #include "tick_schedule.h"
 #include "window_on_show.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sommerfugl::web {
 
@@ -43,10 +49,10 @@ public:
 
     // The time the current event arrived, on the page's monotonic clock.
     void setNow(TickSchedule::Time now) { now_ = now; }
-    // A timer event: ticks run between these two. Returns the deadline of
-    // the next tick in milliseconds, or a negative value when none is due.
+    // A timer event: the tick runs between these two; the hold it may need
+    // comes at the end of the event.
     void beginTick();
-    double endTick();
+    void endTick();
     // After Start or a resume: when the next tick is due (negative: none).
     double nextDue() const;
     // The learner holds the flight and lets it go on. A question of
@@ -66,7 +72,7 @@ public:
     bool paused() const { return schedule_.paused(); }
     // While practice's question is on show the flight holds and the chart
     // stays plain, the message box too: the learner says the case before
-    // the lesson shows it. Takes effect at the end of the step (flush).
+    // the lesson shows it. Takes effect at the end of the event.
     void setQuestion(bool asked) { question_ = asked; }
     // Start: nothing holds the flight.
     void letGo() { held_ = question_ = false; }
@@ -79,15 +85,28 @@ public:
         schedule_.endJump();
         onShow_.sayAgain();
     }
-    // The event's step of the lesson is over: the chart's colours and the
-    // message box reach the page if they changed, the message with its case,
-    // so that a screen reader hears a sentence and its case once.
-    void flush();
+    // The written standard in force, for the page to hear at the end of the event.
+    void setStandard(std::string_view code) { standard_ = code; }
+    // The event is over: the chart's colours and the message box (with its
+    // case, so that a screen reader hears a sentence and its case once),
+    // the butterfly, practice's news and whatever else the event changed
+    // reach the page in one record, with the place of the lesson (the
+    // sentence on show, 0 between two, the farewell after the last) and the
+    // next tick's deadline, which is returned too (negative: none).
+    double endEvent(int place, const practice::News& practice = {});
     bool ended() const { return ended_; }
 
 private:
-    void placeButterfly();
     void hold();
+    void addColours(JsonFields& record);
+    void addMessage(JsonFields& record);
+
+    // What the event changed, until the record goes.
+    bool moved_ = true; // the butterfly's first place goes with the load's record
+    std::optional<int> frame_;
+    bool scrollToTop_ = false;
+    bool endedNow_ = false;
+    std::string standard_;
 
     TickSchedule schedule_;
     TickSchedule::Time now_{};

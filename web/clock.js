@@ -1,54 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The clock: each tick on its own absolute deadline, held and let go.
+// The clock: the one timer, set for each tick's absolute deadline as the
+// program's record of each event gives it (none while the flight is held,
+// a question stands or the program has ended).
 import {program} from './program.js';
 
 let timer = 0;
-let isHeld = false;
-let isEnded = false;
 
 export function arm(due) {
     clearTimeout(timer);
     timer = 0;
-    if (isEnded || isHeld || !(due >= 0)) return;
     // Whole milliseconds, rounded up: the tick never comes before it is due.
-    timer = setTimeout(fire, Math.max(0, Math.ceil(due - performance.now())));
+    if (due >= 0) timer = setTimeout(fire, Math.max(0, Math.ceil(due - performance.now())));
 }
 
+// The tick's record sets the timer for the next one.
 function fire() {
     timer = 0;
-    arm(program._sommerfugl_timer(performance.now()));
+    program._sommerfugl_timer(performance.now());
 }
 
-export function stop() {
-    isEnded = true;
-    clearTimeout(timer);
-    timer = 0;
-}
-
-// Start flies from the beginning, held or not.
-export function start() {
-    if (isEnded) return false;
-    isHeld = false;
-    arm(program._sommerfugl_start(performance.now()));
-    return true;
-}
-
-// Pause holds the flight where it is; Fortsett lets it go on with what
-// was left of the tick's period. Returns whether it is held now, or
-// null where nothing changed.
-export function togglePause() {
-    if (isEnded) return null;
-    if (isHeld) {
-        isHeld = false;
-        arm(program._sommerfugl_resume(performance.now()));
-        return false;
-    }
-    if (!program._sommerfugl_pause(performance.now())) return null;
-    clearTimeout(timer);
-    timer = 0;
-    isHeld = true;
-    return true;
-}
-
-export const ended = () => isEnded;
-export const held = () => isHeld;
+export const stop = () => arm(-1);

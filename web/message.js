@@ -84,7 +84,7 @@ export function setMessage({text, caseName, spoken, farewell}) {
     if (farewell) document.dispatchEvent(new Event('sommerfugl:farewell'));
 }
 
-// News in the learner's standard, given as the program words it (in Bokmål).
+// News, in the learner's standard.
 export function announce(text) {
-    speak(announcer, language.t(text));
+    speak(announcer, text);
 }

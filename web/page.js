@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page, put together: the program made by its factory and handed the
-// page's bridge (what the program calls: the window's parts as it sends
-// them, the pictures, the message, practice's news, the end), what the
-// buttons and keys do, and the start-up. Its parts, each a module of its
+// page's bridge (what the program calls: the window's parts and pictures at
+// start-up, then one record of what each event changed), what the buttons
+// and keys do, and the start-up. Its parts, each a module of its
 // own: the learner's standard (language.js), the program's words
 // (words.js), reading aloud (read_aloud.js), the choice of layout
 // (layout.js), the window (window.js) with its message and announcer
@@ -27,28 +27,30 @@ import {setWords, words} from './words.js';
 let client = {width: 0, height: 0}; // the window's size in its own pixels, as the program gives it
 let pauseButton = null;
 let pauseCaption = '';
-
-function showHeld(now) {
-    language.bind(pauseButton, 'text', () => language.t(now ? words.resumeCaption : pauseCaption));
-}
+let held = false; // by the learner's Pause, as the last record said
+let ended = false;
+let ready = false; // the window laid out and shown: from then on, the ticks run
+let due = -1; // the next tick's deadline, as the last record said
 
 function start() {
-    if (clock.held()) showHeld(false);
     readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
-    if (!clock.start()) return;
-    practice.restart();
+    if (ended) return;
+    program._sommerfugl_start(performance.now());
     document.dispatchEvent(new Event('sommerfugl:start'));
 }
 
 function slutt() {
-    if (!clock.ended()) program._sommerfugl_slutt();
+    if (!ended) program._sommerfugl_slutt();
 }
 
+// Pause holds the flight where it is; Fortsett lets it go on with what was
+// left of the tick's period. Heard when it changed.
 function togglePause() {
-    const now = clock.togglePause();
-    if (now === null) return;
-    showHeld(now);
-    message.announce(now ? words.paused : words.resumed);
+    if (ended) return;
+    const was = held;
+    if (held) program._sommerfugl_resume(performance.now());
+    else program._sommerfugl_pause(performance.now());
+    if (held !== was) message.announce(language.t(held ? words.paused : words.resumed));
 }
 
 function adoptPause(element) {
@@ -93,6 +95,7 @@ function onKey(event) {
 // The program ends: the timer stops for good and the window closes; where
 // the browser keeps it open, one line is left in its place.
 function end() {
+    ended = true;
     clock.stop();
     arrangement.stop();
     document.removeEventListener('keydown', onKey);
@@ -125,7 +128,7 @@ async function load() {
         more = program._sommerfugl_build(step);
     }
     await nextTask();
-    const due = program._sommerfugl_load(performance.now());
+    program._sommerfugl_load(performance.now());
     // The choice of standard follows the window, after its buttons in the tab order.
     // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
     const choice = document.createElement('nav');
@@ -136,20 +139,35 @@ async function load() {
     document.addEventListener('keydown', onKey);
     arrangement.start(geometry);
     await nextTask();
-    if (clock.ended()) return;
+    if (ended) return;
     form.style.visibility = '';
     parts.buttons[0].focus();
     // The first tick stays due a period after the window was built.
+    ready = true;
     clock.arm(due);
     form.removeAttribute('aria-busy');
     sentences.start();
     document.dispatchEvent(new Event('sommerfugl:ready'));
 }
 
-// The message box's news, and with it the list's mark.
-function setMessage(news) {
-    message.setMessage({...news, farewell: news.text === words.farewell});
-    sentences.mark(!!news.text);
+// The program's one record of what an event changed (see the program's
+// browser_surface.h), applied here and nowhere else; nothing in it calls
+// back into the program.
+function news(record) {
+    if (record.butterfly) pictures.moveButterfly(record.butterfly.left, record.butterfly.top);
+    if (record.frame) pictures.showFrame(record.frame);
+    for (const colour of record.colours ?? []) parts.setColour(colour);
+    if (record.message) message.setMessage(record.message);
+    sentences.mark(record.place);
+    if (record.practice) practice.news(record.practice);
+    if (record.held !== held) {
+        held = record.held;
+        language.bind(pauseButton, 'text', () => language.t(held ? words.resumeCaption : pauseCaption));
+    }
+    if (record.scrollToTop) window.scrollTo(0, 0); // the window went to the screen's top edge
+    due = record.due;
+    if (ready) clock.arm(due);
+    if (record.ended) end();
 }
 
 // What the program calls, as Module['page'].
@@ -167,9 +185,8 @@ const bridge = {
         if (control.action) parts.adopt(control, element);
         return element;
     },
-    putRows: pictures.putRows, moveButterfly: pictures.moveButterfly, showFrame: pictures.showFrame,
-    setColour: parts.setColour, setMessage, practice: practice.news, end,
-    scrollToTop: () => window.scrollTo(0, 0), // the window went to the screen's top edge
+    putRows: pictures.putRows,
+    news,
 };
 
 const made = {page: bridge, onRuntimeInitialized: load};

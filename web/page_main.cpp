@@ -2,13 +2,15 @@
 // The browser edition's program: one page, the flight that drives it, and
 // the page's events (load, Start, Slutt, the timer) handed to the flight.
 // The page's script calls these functions with the time of each event from
-// performance.now(), and arms its timer for the deadline they return.
+// performance.now(), and arms its timer for the deadline they return. Each
+// event ends with one record of all it changed, handed to the page's
+// Module.page.news (browser_surface.h).
 // EMSCRIPTEN_KEEPALIVE exports each of them as Module._name: this file is
 // the one list of what the page's script may call.
 #include "browser_surface.h"
 #include "flight.h"
 #include "lesson_moments.h"
-#include "practice_page.h"
+#include "practice_session.h"
 #include "random_source.h"
 
 #include <emscripten/emscripten.h>
@@ -24,7 +26,7 @@ struct Program {
     sommerfugl::web::BrowserSurface surface;
     sommerfugl::UnseededRandom random;
     sommerfugl::Flight flight{surface, random};
-    sommerfugl::web::PracticePage practice{surface};
+    sommerfugl::practice::PracticeSession practice;
     long ticks = 0; // since the last Start
 };
 
@@ -36,6 +38,24 @@ TickSchedule::Time atTime(double milliseconds)
 }
 
 bool running() { return program != nullptr && !program->surface.ended(); }
+
+// Where the lesson stands for the list's mark: the sentence on show, 0
+// between two sentences and before the first, the farewell after the last.
+int placeNow()
+{
+    const sommerfugl::LessonPlace place = sommerfugl::lessonPlaceAt(sommerfugl::placeOf(program->flight.state()));
+    return place.onShow ? place.sentence : 0;
+}
+
+// The event is over: practice's news first decides whether a question
+// holds the flight and keeps the chart plain, then all of it goes to the
+// page. Returns the next tick's deadline.
+double endEvent(const sommerfugl::practice::News& news = {})
+{
+    if (news.told)
+        program->surface.setQuestion(news.question);
+    return program->surface.endEvent(placeNow(), news);
+}
 
 // The learner goes to a sentence: the page then shows what the flight left
 // alone shows on that sentence's first tick, and the message is written
@@ -53,8 +73,7 @@ template <typename Go> double jump(double now, Go go)
     go(program->flight);
     program->surface.endJump();
     program->ticks = static_cast<long>(sommerfugl::ticksToReach(sommerfugl::placeOf(program->flight.state())));
-    program->practice.stepped(before, program->flight.state(), true);
-    return program->surface.nextDue();
+    return endEvent(program->practice.stepped(before, program->flight.state(), true));
 }
 
 } // namespace
@@ -85,8 +104,8 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
     program = new Program; // lives as long as the page
     program->surface.setNow(atTime(now));
     program->flight.restart();
-    program->surface.flush();
-    return program->surface.nextDue();
+    program->surface.setStandard(sommerfugl::words::languageCode(program->practice.language()));
+    return endEvent();
 }
 
 // Start: the flight from the beginning, flying, and a new round of practice.
@@ -96,17 +115,18 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_start(double now)
         return -1;
     program->surface.setNow(atTime(now));
     program->surface.letGo();
-    program->practice.restart();
+    const sommerfugl::practice::News news = program->practice.start();
     program->flight.restart();
     program->ticks = 0;
-    program->surface.flush();
-    return program->surface.nextDue();
+    return endEvent(news);
 }
 
 EMSCRIPTEN_KEEPALIVE void sommerfugl_slutt()
 {
-    if (running())
-        program->flight.quit();
+    if (!running())
+        return;
+    program->flight.quit();
+    endEvent();
 }
 
 // The timer has fired: runs the tick that is due and returns when the next
@@ -120,8 +140,8 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_timer(double now)
     const sommerfugl::FlightState before = program->flight.state();
     program->flight.tick();
     ++program->ticks;
-    program->practice.stepped(before, program->flight.state(), false);
-    return program->surface.endTick();
+    program->surface.endTick();
+    return endEvent(program->practice.stepped(before, program->flight.state(), false));
 }
 
 // The learner holds the flight: no tick comes until it goes on. Returns
@@ -132,6 +152,7 @@ EMSCRIPTEN_KEEPALIVE int sommerfugl_pause(double now)
         return 0;
     program->surface.setNow(atTime(now));
     program->surface.pause();
+    endEvent();
     return program->surface.paused() ? 1 : 0;
 }
 
@@ -143,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_resume(double now)
         return -1;
     program->surface.setNow(atTime(now));
     program->surface.resume();
-    return program->surface.nextDue();
+    return endEvent();
 }
 
 // Practice on (1) or off (0); returns when the next tick is due (negative: none).
@@ -152,8 +173,7 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_practice(double now, int on)
     if (!running())
         return -1;
     program->surface.setNow(atTime(now));
-    program->practice.setOn(on != 0);
-    return program->surface.nextDue();
+    return endEvent(program->practice.setOn(on != 0));
 }
 
 // The answer to practice's question: the dative (1) or the accusative (0).
@@ -163,8 +183,8 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_answer(double now, int dative)
     if (!running())
         return -1;
     program->surface.setNow(atTime(now));
-    program->practice.answer(dative != 0 ? sommerfugl::layout::Case::Dat : sommerfugl::layout::Case::Akk);
-    return program->surface.nextDue();
+    return endEvent(
+        program->practice.answer(dative != 0 ? sommerfugl::layout::Case::Dat : sommerfugl::layout::Case::Akk));
 }
 
 // To sentence 1 to 15, or 16 for the farewell.

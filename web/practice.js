@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Practice, the toggle Øv: while it is on, each sentence that comes, or that
 // the learner goes to, asks for its case before the chart shows it. The
-// program keeps the rules (presentation/practice.h): it holds the flight and
-// keeps the chart plain until the answer, and tells the page what is asked,
-// what the answer was worth and, at the farewell, the score. Here, the panel
-// that shows them, and what a screen reader hears of them: each once, in the
-// learner's standard. Off when the page opens; nothing is remembered.
-import * as clock from './clock.js';
+// program keeps the rules (presentation/): it holds the flight and keeps the
+// chart plain until the answer, and tells the page, in its record of each
+// event, what is asked, what the answer was worth and, at the farewell, the
+// score, each in the learner's standard. Here, the panel that shows them,
+// and what a screen reader hears of them: each once. Off when the page opens; nothing is remembered.
 import * as language from './language.js';
 import * as message from './message.js';
 import {program} from './program.js';
@@ -27,7 +26,7 @@ const add = (parent, tag, className) => {
     return element;
 };
 // Words as the program gives them (in Bokmål), shown in the learner's standard.
-const show = (element, text) => language.bind(element, 'text', () => text && language.t(text));
+const show = (element, text) => language.bind(element, 'text', () => language.t(text));
 // Heard from the page's announcer: the question and the score a moment
 // after the sentence that comes with them, which the message's own live
 // region says, so that a screen reader says the sentence first; what is
@@ -51,7 +50,7 @@ function clear() {
     clearTimeout(pending);
     drop(answers);
     drop(result);
-    show(line, '');
+    line.textContent = '';
 }
 
 export function adopt(element) {
@@ -78,7 +77,7 @@ export function setUp(control) {
         show(button, caption);
         button.setAttribute('aria-keyshortcuts', key);
         keyed.set(key, button);
-        button.addEventListener('click', () => clock.arm(program._sommerfugl_answer(performance.now(), dative)));
+        button.addEventListener('click', () => program._sommerfugl_answer(performance.now(), dative));
     }
     result = document.createElement('div');
     result.className = 'result';
@@ -93,47 +92,43 @@ export function toggled() {
         panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
         block.after(panel);
     } else {
-        clear();
         drop(panel);
     }
-    clock.arm(program._sommerfugl_practice(performance.now(), on ? 1 : 0));
+    program._sommerfugl_practice(performance.now(), on ? 1 : 0);
 }
 
 // At the farewell: the score, then each sentence missed, a link to it.
-function finished({score, total, missed}) {
-    const said = () => language.t(words.scorePattern).replace('{right}', score).replace('{total}', total);
+function finished({right, total, missed, text, missedHeading}) {
     result.replaceChildren();
-    language.bind(add(result, 'p', 'label'), 'text', said);
-    const misses = missed.split(' ').filter(Boolean);
-    if (misses.length) {
+    add(result, 'p', 'label').textContent = text;
+    if (missed.length) {
         const heading = add(result, 'p', 'label');
         heading.id = 'bom';
-        show(heading, words.missedHeading);
+        heading.textContent = missedHeading;
         const list = add(result, 'ol');
         list.setAttribute('aria-labelledby', heading.id);
-        for (const number of misses) add(list, 'li').appendChild(sentences.link(Number(number)));
+        for (const number of missed) add(list, 'li').appendChild(sentences.link(number));
     }
     panel.appendChild(result);
-    say(said(), afterSentence);
-    document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right: score, total}}));
+    say(text, afterSentence);
+    document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right, total}}));
 }
 
-// What the program tells: a question asked, an answer's feedback, or the score.
+// What the program's record tells of practice, its texts in the learner's
+// standard: a question asked, an answer's feedback, the score, or the
+// round gone (practice off, or Start).
 export function news(told) {
-    if (told.asked) {
+    if (told.off || told.reset) {
+        clear();
+    } else if (told.question) {
         line.after(answers);
-        show(line, words.practiceQuestion);
+        line.textContent = told.questionText;
         window.scrollTo(0, 0); // where the page scrolls, the question under the sentence comes into view
-        say(words.practiceQuestion, afterSentence);
-        return;
+        say(told.questionText, afterSentence);
+    } else {
+        drop(answers);
+        line.textContent = told.feedback ?? '';
+        if (told.feedback) say(told.feedback);
+        if (told.score) finished(told.score);
     }
-    drop(answers);
-    show(line, told.feedback ?? '');
-    if (told.feedback) say(told.feedback);
-    else finished(told);
-}
-
-// Start begins a new round: what the last one showed goes.
-export function restart() {
-    if (on) clear();
 }

@@ -5,7 +5,6 @@
 // to its address (#setning-8), and that address opening the page there.
 // The flight itself decides where each goes and what is then on show.
 import * as arrangement from './arrangement.js';
-import * as clock from './clock.js';
 import * as language from './language.js';
 import {program} from './program.js';
 import {words} from './words.js';
@@ -16,11 +15,10 @@ let toggle = null;
 let list = null;
 let ready = false;
 
-// Each goes to its sentence and returns when the next tick is due, as
-// the clock wants it (negative while the flight is held: it stays held).
+// Each goes to its sentence; the program's record of the jump says what
+// is then on show and when the next tick is due.
 const go = (jump) => {
-    if (!ready || clock.ended()) return;
-    clock.arm(jump(performance.now()));
+    if (ready) jump(performance.now());
 };
 const previous = () => go((now) => program._sommerfugl_previous(now));
 const next = () => go((now) => program._sommerfugl_next(now));
@@ -107,11 +105,12 @@ export function link(number) {
     return a;
 }
 
-// The sentence on show carries the mark; between two sentences, none
-// does. Only the link that loses it and the one that gains it change.
+// The sentence on show carries the mark; between two sentences, and at
+// the farewell, none does. place: the sentence on show, as the program's
+// record gives it. Only the link that loses it and the one that gains it change.
 let marked = 0;
-export function mark(shown) {
-    const number = shown ? program._sommerfugl_sentence() : 0;
+export function mark(place) {
+    const number = links[place] ? place : 0;
     if (number === marked) return;
     links[marked]?.removeAttribute('aria-current');
     links[number]?.setAttribute('aria-current', 'true');

@@ -508,3 +508,41 @@ test('the butterfly\'s frames change no element a screen reader follows', async 
     assert.deepEqual([...changes], ['imgFly style']);
     await flight.page.close();
 });
+
+// Each event ends with one call from the program into the page: the record
+// of all it changed. A tick that brings a new sentence changes the most (the
+// message, the colours, the butterfly, the list's mark) and still makes one.
+test('a tick that brings a new sentence makes one call into the page, its record', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.page.evaluate(() => {
+        const program = sommerfugl.program;
+        const bridge = program.page;
+        window.intoPage = [];
+        for (const [name, call] of Object.entries(bridge)) {
+            bridge[name] = (...args) => {
+                window.intoPage.push({name, record: name === 'news' ? args[0] : null});
+                return call(...args);
+            };
+        }
+        const tick = program._sommerfugl_timer;
+        window.callsByTick = [];
+        // (Emscripten's export puts the WebAssembly's own function in its
+        // place on its first call: the count is put back after each.)
+        const counted = (now) => {
+            const from = window.intoPage.length;
+            const due = tick(now);
+            program._sommerfugl_timer = counted;
+            window.callsByTick.push(window.intoPage.slice(from));
+            return due;
+        };
+        program._sommerfugl_timer = counted;
+    });
+    await flight.runTo(firstRow((row) => row.message === lesson.zones[0].sentence));
+    const byTick = await flight.page.evaluate(() => window.callsByTick);
+    const bringing = byTick.filter((calls) => calls.some((call) => call.record?.message?.text === lesson.zones[0].sentence));
+    assert.equal(bringing.length, 1, 'one tick brings the first sentence');
+    assert.deepEqual(bringing[0].map((call) => call.name), ['news']);
+    assert.equal(bringing[0][0].record.place, 1);
+    assert.ok(byTick.every((calls) => calls.length === 1), `a tick with other than one call: ${JSON.stringify(byTick.find((calls) => calls.length !== 1))}`);
+    await flight.page.close();
+});

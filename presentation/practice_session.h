@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Practice as it runs beside the flight, the same in the desktop window and
+// on the page: each step of the lesson (a tick, or a jump to a sentence),
+// the toggle, the answers and Start go through here, and what practice then
+// has to say comes back as news, its texts in the learner's standard. The
+// round's rules are practice.h's; neither the clock nor the toolkit is
+// known here.
+#pragma once
+
+#include "flight_state.h"
+#include "lesson_moments.h"
+#include "practice.h"
+#include "translation.h"
+#include "words.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sommerfugl::practice {
+
+// The round's score at the farewell, worded for the learner.
+struct Score {
+    int right = 0;
+    int total = 0;
+    std::vector<int> missed; // sentence numbers, in the lesson's order
+    std::string text;        // "Du fikk 12 av 15 riktig."
+    std::string missedHeading;
+};
+
+// What practice has to tell after an event, for each surface in this order:
+// first whether a question stands (which holds the flight and keeps the
+// chart and the message's case plain), then the answer's feedback, then at
+// the farewell the score. Nothing to tell when `told` is false.
+struct News {
+    bool told = false;
+    bool question = false; // a question stands now
+    int asked = 0;         // the sentence newly asked (its question to be heard)
+    std::string questionText;
+    std::string feedback;
+    std::optional<Score> score;
+    bool off = false;   // practice was turned off: the panel goes
+    bool reset = false; // Start began a new round: the panel is emptied
+};
+
+// Practice's words in every standard, and nothing else of the catalogues.
+inline constexpr auto practiceWords = [] {
+    std::array<std::string_view, 3 + words::feedbackTexts.size()> sources{words::practiceQuestion, words::scorePattern,
+                                                                          words::missedHeading};
+    for (std::size_t i = 0; i < words::feedbackTexts.size(); ++i)
+        sources[3 + i] = words::feedbackTexts[i].text;
+    return words::phrasebook(sources);
+}();
+
+class PracticeSession {
+public:
+    explicit PracticeSession(words::Language language = words::bokmaal) : language_(language) { }
+
+    // A step of the lesson from one state of the flight to the next. A tick
+    // asks the sentence that comes with it; a jump asks the sentence it
+    // lands on, even the one that was on show. The farewell's first step in
+    // a round of practice gives the score.
+    News stepped(const FlightState& before, const FlightState& after, bool jumped)
+    {
+        const int sentence = jumped ? sentenceOnShow(after) : sentenceComing(before, after);
+        const bool asks = round_.sentenceComes(sentence);
+        const bool farewell = round_.on() && !round_.finished() && farewellOnShow(after) && !farewellOnShow(before);
+        if (farewell)
+            round_.finish();
+        News news;
+        if (asks || (jumped && question_)) {
+            setQuestion(news, asks);
+            news.asked = asks ? sentence : 0;
+        }
+        if (farewell) {
+            news.told = true;
+            shown_ = Shown::Nothing;
+            scoreShown_ = true;
+            news.score = score();
+        }
+        return news;
+    }
+
+    // The toggle. Off drops a question that stands: the flight plays on as a film.
+    News setOn(bool on)
+    {
+        round_.setOn(on);
+        if (on)
+            return {};
+        News news;
+        setQuestion(news, false);
+        news.off = true;
+        shown_ = Shown::Nothing;
+        scoreShown_ = false;
+        return news;
+    }
+
+    // An answer to the question that stands; nothing to tell where none does.
+    News answer(layout::Case answer)
+    {
+        const std::optional<Feedback> feedback = round_.answer(round_.asked(), answer);
+        if (!feedback)
+            return {};
+        News news;
+        setQuestion(news, false);
+        feedback_ = *feedback;
+        shown_ = Shown::Feedback;
+        news.feedback = feedbackText();
+        return news;
+    }
+
+    // Start: a new round, practice on or off as the learner left it.
+    News start()
+    {
+        round_.reset();
+        News news;
+        setQuestion(news, false);
+        news.reset = true;
+        shown_ = Shown::Nothing;
+        scoreShown_ = false;
+        return news;
+    }
+
+    // Another standard: what practice shows is given again in it.
+    News setLanguage(words::Language language)
+    {
+        language_ = language;
+        News news;
+        news.question = question_;
+        if (question_)
+            news.questionText = questionText();
+        if (shown_ == Shown::Feedback)
+            news.feedback = feedbackText();
+        if (scoreShown_)
+            news.score = score();
+        news.told = question_ || shown_ == Shown::Feedback || scoreShown_;
+        return news;
+    }
+
+    // Whether a question stands, holding the flight until it is answered.
+    bool question() const { return question_; }
+    bool on() const { return round_.on(); }
+    words::Language language() const { return language_; }
+
+private:
+    enum class Shown : unsigned char { Nothing, Question, Feedback };
+
+    void setQuestion(News& news, bool asks)
+    {
+        news.told = true;
+        news.question = question_ = asks;
+        if (asks) {
+            shown_ = Shown::Question;
+            news.questionText = questionText();
+        } else if (shown_ == Shown::Question) {
+            shown_ = Shown::Nothing;
+        }
+    }
+
+    std::string questionText() const { return std::string(practiceWords(words::practiceQuestion, language_)); }
+
+    std::string feedbackText() const
+    {
+        return std::string(practiceWords(words::feedback(feedback_.right, feedback_.correct), language_));
+    }
+
+    Score score() const
+    {
+        return {round_.score(), sentenceCount, round_.misses(),
+                words::scoreLine(practiceWords(words::scorePattern, language_), round_.score(), sentenceCount),
+                std::string(practiceWords(words::missedHeading, language_))};
+    }
+
+    PracticeRound round_;
+    words::Language language_;
+    bool question_ = false;
+    Shown shown_ = Shown::Nothing; // the panel's line
+    bool scoreShown_ = false;      // from the farewell to Start or off
+    Feedback feedback_{};
+};
+
+} // namespace sommerfugl::practice
