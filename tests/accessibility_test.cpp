@@ -81,8 +81,8 @@ TEST_F(AccessibilityTest, TheMessageIsANotificationNamedByItsText)
 {
     EXPECT_EQ(accessibleOf(message())->role(), QAccessible::Notification);
     EXPECT_EQ(nameOf(message()), "Melding") << "at rest it is named by what it is";
-    window().setCaption(Label::lblMelding, "Auf dem Buch liegt ein Ball.");
-    EXPECT_EQ(nameOf(message()), "Auf dem Buch liegt ein Ball.");
+    window().setCaption(Label::lblMelding, sommerfugl::testing::zoneSentence(13)); // said as shown
+    EXPECT_EQ(nameOf(message()), sommerfugl::testing::zoneSpoken(13));
     window().setCaption(Label::lblMelding, "");
     EXPECT_EQ(nameOf(message()), "Melding");
     // A short form shown with its missing letters in brackets is named as it is said.
@@ -129,21 +129,29 @@ TEST_F(AccessibilityTest, EachArticleSaysItsCaseAndGender)
 
 TEST_F(AccessibilityTest, ALitLabelsDescriptionSaysItsCase)
 {
-    for (int tick = 1; tick <= 11; ++tick) // tick 11: the first sentence, in the accusative
+    using sommerfugl::testing::factZones;
+    const auto caseOf = [](int zone) { return factZones()[zone - 1]["case"].get<std::string>(); };
+    const auto litBy = [](int zone) {
+        std::vector<Label> lit{Label::lblMelding};
+        for (const std::string& name : sommerfugl::testing::names(factZones()[zone - 1]["lit"]))
+            lit.push_back(sommerfugl::testing::labelNamed(name));
+        return lit;
+    };
+    for (int tick = 1; tick <= 11; ++tick) // tick 11: the first sentence
         program.flight().tick();
-    for (Label label : {Label::lblIn, Label::lblZimmer, Label::lblN, Label::lblMelding})
-        EXPECT_EQ(descriptionOf(lessonLabel(window(), label)), "Akkusativ") << layout::labelName(label);
-    EXPECT_EQ(descriptionOf(lessonLabel(window(), Label::lblAuf)), "");
+    for (Label label : litBy(1))
+        EXPECT_EQ(descriptionOf(lessonLabel(window(), label)), caseOf(1)) << layout::labelName(label);
+    EXPECT_EQ(descriptionOf(lessonLabel(window(), Label::lblAuf)), "") << "a label the first sentence leaves unlit";
 
     for (int tick = 12; tick <= 118; ++tick) // tick 118: emptied
         program.flight().tick();
-    EXPECT_EQ(descriptionOf(lessonLabel(window(), Label::lblIn)), "");
-    EXPECT_EQ(descriptionOf(message()), "");
+    for (Label label : litBy(1))
+        EXPECT_EQ(descriptionOf(lessonLabel(window(), label)), "") << layout::labelName(label);
 
-    for (int tick = 119; tick <= 124; ++tick) // tick 124: the second sentence, in the dative
+    for (int tick = 119; tick <= 124; ++tick) // tick 124: the second sentence
         program.flight().tick();
-    EXPECT_EQ(descriptionOf(lessonLabel(window(), Label::lblZimmer)), "Dativ");
-    EXPECT_EQ(descriptionOf(message()), "Dativ");
+    for (Label label : litBy(2))
+        EXPECT_EQ(descriptionOf(lessonLabel(window(), label)), caseOf(2)) << layout::labelName(label);
 }
 
 // Each sentence is shown anew once, after its case is known; the emptying

@@ -3,7 +3,7 @@
 // program's start shows on the first tick of that sentence, and the flight
 // goes on as that one does; next and previous from the sentence on show;
 // the ticks' pace across a jump, a held flight and Start.
-#include "lesson_colours.h"
+#include "lesson_facts.h"
 #include "lesson_moments.h"
 #include "recording_surface.h"
 #include "test_support.h"
@@ -25,44 +25,44 @@ using Time = TickSchedule::Time;
 
 namespace {
 
-// The lesson as a learner meets it: each sentence with its case and the
-// labels it lights, and where the butterfly is on the first tick that shows
-// it (just inside its zone's show window), then the farewell.
+// The lesson as a learner meets it, from the lesson's facts: each sentence
+// with its case and the labels it lights, and where the butterfly is on the
+// first tick that shows it (just inside its zone's show window), then the
+// farewell.
 struct Moment {
-    const char* message;
+    std::string message;
     Colour colour;
     std::set<Label> lit;
-    std::string_view retning;
+    std::string retning;
     float left;
 };
 
 const std::vector<Moment>& lesson()
 {
-    using enum Label;
-    const Colour akk = 0x00C0C0FF;
-    const Colour dat = 0x00C0FFC0;
-    const auto H = std::string_view("Høyre");
-    const auto V = std::string_view("Venstre");
-    // clang-format off
-    static const std::vector<Moment> moments{
-        {"In( da)s Zimmer kommt ein Schmetterling.", akk, {lblIn, lblZimmer, lblN}, H, 110},
-        {"I(n de)m Zimmer steht ein Tisch.", dat, {lblIn, lblZimmer, lblN}, H, 1240},
-        {"Auf dem Tisch steht eine Vase.", dat, {lblAuf, lblTisch, lblM}, H, 2370},
-        {"In der Vase sind schöne Blumen.", dat, {lblIn, lblVase, lblF}, H, 3500},
-        {"A(n de)m Tisch steht ein Stuhl.", dat, {lblAn, lblTisch, lblM}, H, 4630},
-        {"Auf dem Stuhl sitzt niemand.", dat, {lblAuf, lblStuhl, lblM}, H, 5760},
-        {"Der Schmetterling fliegt an die Wand.", akk, {lblAn, lblWand, lblF}, H, 6890},
-        {"An der Wand hinter dem Tisch hängen einige Bilder.", dat, {lblAn, lblHinter, lblWand, lblTisch, lblM, lblF}, V, 7900},
-        {"Der Schmetterling setzt sich auf den Tisch.", akk, {lblAuf, lblTisch, lblM}, V, 6720},
-        {"Über dem Tisch hängt die Lampe an der Decke.", dat, {lblÜber, lblAn, lblTisch, lblDecke, lblM, lblF}, V, 6330},
-        {"Zwischen den Bildern sieht man die Lampe.", dat, {lblZwischen, lblBilder, lblPl}, V, 5350},
-        {"Neben der Vase liegt ein Buch.", dat, {lblNeben, lblVase, lblF}, V, 4450},
-        {"Auf dem Buch liegt ein Ball.", dat, {lblAuf, lblBuch, lblN}, V, 3550},
-        {"Das Buch liegt also unter dem Ball.", dat, {lblUnter, lblBall, lblM}, V, 2650},
-        {"Der Schmetterling fliegt an( da)s Fenster.", akk, {lblAn, lblFenster, lblN}, V, 1750},
-        {"Auf Wiedersehen ...", clrNeutral, {}, V, 760},
-    };
-    // clang-format on
+    static const std::vector<Moment> moments = [] {
+        const Json& facts = lessonFacts();
+        const int step = facts["step"].get<int>();
+        std::vector<Moment> read;
+        for (const Json& zone : factZones()) {
+            const Json& show = zone["show"];
+            std::set<Label> lit;
+            for (const std::string& name : names(zone["lit"]))
+                lit.insert(labelNamed(name));
+            // The zone shows strictly inside its window: one step in from the edge the butterfly comes from.
+            const bool outbound = show[0] == facts["outbound"];
+            const int left = outbound ? show[1].get<int>() + step : show[2].get<int>() - step;
+            read.push_back({zone["sentence"].get<std::string>(), caseColour(zone["case"].get<std::string>()), lit,
+                            show[0].get<std::string>(), static_cast<float>(left)});
+        }
+        // The farewell comes as the butterfly reaches its place, and lights nothing.
+        const Json& farewell = facts["farewell"];
+        read.push_back({farewellSentence(),
+                        neutralColour(),
+                        {},
+                        farewell["from"][0].get<std::string>(),
+                        farewell["from"][1].get<float>()});
+        return read;
+    }();
     return moments;
 }
 
@@ -101,7 +101,7 @@ const std::vector<TraceRow>& leftAlone()
 // first row with its message.
 std::size_t firstShownAt(int number)
 {
-    const std::string message = std::string("\t") + moment(number).message + "\t";
+    const std::string message = "\t" + moment(number).message + "\t";
     for (std::size_t tick = 0; tick < leftAlone().size(); ++tick)
         if (leftAlone()[tick].fields.find(message) != std::string::npos)
             return tick;
@@ -126,7 +126,7 @@ struct ProgramFlight {
     {
         std::set<Label> labels;
         for (Label label : highlightSet)
-            if (window.backColour(label) != clrNeutral)
+            if (window.backColour(label) != neutralColour())
                 labels.insert(label);
         return labels;
     }

@@ -4,6 +4,7 @@
 // then looks as it does when the flight reaches that sentence by itself; a
 // screen reader hears each jump's sentence once, with its case; the ticks
 // after a jump keep their period, and a held flight stays held.
+#include "lesson_facts.h"
 #include "program.h"
 #include "window_probe.h"
 
@@ -18,20 +19,18 @@
 #include <vector>
 
 using namespace sommerfugl;
+using namespace sommerfugl::testing;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
 namespace {
 
-// A few of the lesson's sentences, as shown and as heard, with their case.
-constexpr const char* shownFirst = "In( da)s Zimmer kommt ein Schmetterling.";
-constexpr const char* heardFirst = "Ins Zimmer kommt ein Schmetterling. Ins steht für in das.";
-constexpr const char* shownSecond = "I(n de)m Zimmer steht ein Tisch.";
-constexpr const char* heardSecond = "Im Zimmer steht ein Tisch. Im steht für in dem.";
-constexpr const char* shownThird = "Auf dem Tisch steht eine Vase.";
-constexpr const char* shownEighth = "An der Wand hinter dem Tisch hängen einige Bilder.";
-constexpr const char* shownNinth = "Der Schmetterling setzt sich auf den Tisch.";
-constexpr const char* shownFarewell = "Auf Wiedersehen ...";
+// A sentence of the lesson as a screen reader hears it: as it is said, then
+// its case (the farewell is heard with none).
+std::string sentenceHeard(int zone)
+{
+    return zoneSpoken(zone) + " | " + factZones().at(static_cast<std::size_t>(zone - 1))["case"].get<std::string>();
+}
 
 std::string message(const FormWindow& window) { return lessonLabel(window, Label::lblMelding)->text().toStdString(); }
 
@@ -87,15 +86,15 @@ TEST_F(SentenceKeys, GoOnAndBackWhereverTheFocusIs)
         const char* how;
         QWidget* where;
         Qt::Key key;
-        const char* shown;
+        std::string shown;
     };
     const std::vector<Case> cases{
-        {"Right on Start", startButton(window()), Qt::Key_Right, shownFirst},
-        {"Page Down on Start", startButton(window()), Qt::Key_PageDown, shownSecond},
-        {"Right on Slutt", sluttButton(window()), Qt::Key_Right, shownThird},
-        {"Left on the window", &window(), Qt::Key_Left, shownSecond},
-        {"Page Up on Slutt", sluttButton(window()), Qt::Key_PageUp, shownFirst},
-        {"Page Down on the window", &window(), Qt::Key_PageDown, shownSecond},
+        {"Right on Start", startButton(window()), Qt::Key_Right, zoneSentence(1)},
+        {"Page Down on Start", startButton(window()), Qt::Key_PageDown, zoneSentence(2)},
+        {"Right on Slutt", sluttButton(window()), Qt::Key_Right, zoneSentence(3)},
+        {"Left on the window", &window(), Qt::Key_Left, zoneSentence(2)},
+        {"Page Up on Slutt", sluttButton(window()), Qt::Key_PageUp, zoneSentence(1)},
+        {"Page Down on the window", &window(), Qt::Key_PageDown, zoneSentence(2)},
     };
     for (const Case& c : cases) {
         QWidget* focusBefore = QApplication::focusWidget();
@@ -113,10 +112,10 @@ TEST_F(SentenceKeys, OnlyThePlainKeysGoAndAHeldKeyGoesOnce)
     EXPECT_EQ(program.flight().state().left, 0.0f);
 
     press(startButton(window()), Qt::Key_Right);
-    ASSERT_EQ(message(window()), shownFirst);
+    ASSERT_EQ(message(window()), zoneSentence(1));
     QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(startButton(window()), &repeated);
-    EXPECT_EQ(message(window()), shownFirst);
+    EXPECT_EQ(message(window()), zoneSentence(1));
 }
 
 // A jump looks exactly like the moment the flight reaches by itself.
@@ -130,14 +129,14 @@ TEST_F(SentenceKeys, TheWindowLooksAsWhenTheFlightGetsThere)
     QTest::keyClick(startButton(leftAlone.window()), Qt::Key_P);
     for (int tick = 0; tick < 802; ++tick) // the eighth sentence's first tick
         leftAlone.flight().tick();
-    ASSERT_EQ(message(leftAlone.window()), shownEighth);
+    ASSERT_EQ(message(leftAlone.window()), zoneSentence(8));
 
     for (int jump = 1; jump <= 7; ++jump)
         program.flight().tick(); // a few ticks of flight first, then the keys
     for (int jump = 1; jump <= 9; ++jump)
         press(&window(), Qt::Key_Right);
     press(&window(), Qt::Key_Left);
-    ASSERT_EQ(message(window()), shownEighth);
+    ASSERT_EQ(message(window()), zoneSentence(8));
     // Each as the active window, where Start shows that it has the keyboard.
     const auto activeShot = [](FormWindow& w) {
         w.activateWindow();
@@ -158,52 +157,54 @@ TEST_F(SentenceKeys, EachJumpIsHeardOnceWithItsCaseTheSameSentenceAgainToo)
 {
     Announcements heard(lessonLabel(window(), Label::lblMelding));
     press(&window(), Qt::Key_Right);
-    EXPECT_EQ(heard.said, (std::vector<std::string>{std::string(heardFirst) + " | Akkusativ"}));
+    EXPECT_EQ(heard.said, std::vector<std::string>{sentenceHeard(1)});
 
     heard.said.clear();
     press(&window(), Qt::Key_Left); // on the first sentence, back to its beginning
-    EXPECT_EQ(message(window()), shownFirst);
-    EXPECT_EQ(heard.said, (std::vector<std::string>{std::string(heardFirst) + " | Akkusativ"}));
+    EXPECT_EQ(message(window()), zoneSentence(1));
+    EXPECT_EQ(heard.said, std::vector<std::string>{sentenceHeard(1)});
 
     heard.said.clear();
     press(&window(), Qt::Key_Right);
-    EXPECT_EQ(heard.said, (std::vector<std::string>{std::string(heardSecond) + " | Dativ"}));
+    EXPECT_EQ(heard.said, std::vector<std::string>{sentenceHeard(2)});
 
     // The ninth, on the far side of the turn, and the farewell, said with no case.
     program.flight().goToSentence(8);
     QCoreApplication::processEvents();
     heard.said.clear();
     press(&window(), Qt::Key_PageDown);
-    EXPECT_EQ(heard.said, (std::vector<std::string>{std::string(shownNinth) + " | Akkusativ"}));
+    EXPECT_EQ(heard.said, std::vector<std::string>{sentenceHeard(9)});
     program.flight().goToSentence(15);
     QCoreApplication::processEvents();
     heard.said.clear();
     press(&window(), Qt::Key_PageDown);
     press(&window(), Qt::Key_PageDown); // at the end, the farewell again
-    EXPECT_EQ(heard.said,
-              (std::vector<std::string>{std::string(shownFarewell) + " | ", std::string(shownFarewell) + " | "}));
+    EXPECT_EQ(heard.said, (std::vector<std::string>{farewellSentence() + " | ", farewellSentence() + " | "}));
 }
 
 TEST_F(SentenceKeys, StartAfterAJumpFliesFromTheBeginning)
 {
     press(&window(), Qt::Key_PageDown);
     press(&window(), Qt::Key_PageDown);
-    ASSERT_EQ(message(window()), shownSecond);
+    ASSERT_EQ(message(window()), zoneSentence(2));
     QTest::mouseClick(startButton(window()), Qt::LeftButton);
     EXPECT_EQ(message(window()), "");
     EXPECT_EQ(program.flight().state().left, 0.0f);
     EXPECT_EQ(program.flight().state().retning, retningHoyre);
     for (int tick = 0; tick < 11; ++tick)
         program.flight().tick();
-    EXPECT_EQ(message(window()), shownFirst);
+    EXPECT_EQ(message(window()), zoneSentence(1));
 }
 
 namespace {
 
 struct Fire {
-    nanoseconds due; // of the tick that just ran
-    int periodAfter; // the period the flight asked for in that tick
+    nanoseconds due;     // of the tick that just ran
+    int periodAfter;     // the period the flight asked for in that tick
+    nanoseconds firedAt; // when the timer fired for it
 };
+
+long long msOf(nanoseconds time) { return std::chrono::duration_cast<milliseconds>(time).count(); }
 
 } // namespace
 
@@ -212,49 +213,47 @@ struct Fire {
 // asked for, the approach's slowing down included.
 TEST(WindowTimer, TheTicksAfterAJumpComeAtTheirPeriod)
 {
-    // A fire later than a whole period (the machine stalled) lets the window
-    // begin the schedule afresh: try again.
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        Program program;
-        program.load();
-        FormWindow& window = program.window();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy fired(&window, &FormWindow::timerFired);
-        ASSERT_TRUE(fired.wait(5000));
-        program.flight().goToSentence(8);
+    Program program;
+    program.load();
+    FormWindow& window = program.window();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // A tick after the window came up, and another after it went to the
+    // eighth sentence: each is the sign that the window has done all it had
+    // to (its first showing, then that sentence's), so that the ticks after
+    // the key have the window to themselves.
+    QSignalSpy fired(&window, &FormWindow::timerFired);
+    ASSERT_TRUE(fired.wait(5000));
+    program.flight().goToSentence(8);
+    ASSERT_TRUE(fired.wait(5000));
+    QCoreApplication::processEvents();
 
-        std::vector<Fire> fires;
-        bool stalled = false;
-        nanoseconds since{}; // the last tick's due, or the jump
-        QObject::connect(&window, &FormWindow::timerFired, &window, [&] {
-            const int period = fires.empty() ? window.tickPeriod() : fires.back().periodAfter;
-            if (window.clockNow() - since > 2 * milliseconds(period))
-                stalled = true;
-            since = window.nextTickDue();
-            fires.push_back({window.nextTickDue(), program.flight().state().tickInterval});
-        });
-        const nanoseconds before = window.clockNow();
-        QTest::keyClick(startButton(window), Qt::Key_Right);
-        const nanoseconds after = window.clockNow();
-        since = after;
-        ASSERT_EQ(message(window), shownNinth);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stalled || fires.size() >= 11; }, 20000));
-        if (stalled)
-            continue;
+    std::vector<Fire> fires;
+    QObject::connect(&window, &FormWindow::timerFired, &window, [&] {
+        fires.push_back({window.nextTickDue(), program.flight().state().tickInterval, window.clockNow()});
+    });
+    const nanoseconds before = window.clockNow();
+    QTest::keyClick(startButton(window), Qt::Key_Right);
+    const nanoseconds after = window.clockNow();
+    ASSERT_EQ(message(window), zoneSentence(9));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fires.size() >= 11; }, 20000));
 
-        EXPECT_GE(fires[0].due, before + milliseconds(150));
-        EXPECT_LE(fires[0].due, after + milliseconds(150));
-        std::vector<int> periods{150};
-        for (std::size_t k = 1; k < 10; ++k) {
-            EXPECT_EQ(fires[k].due - fires[k - 1].due, milliseconds(fires[k - 1].periodAfter)) << "tick " << k;
-            if (periods.back() != fires[k - 1].periodAfter)
-                periods.push_back(fires[k - 1].periodAfter);
-        }
-        EXPECT_EQ(periods, (std::vector<int>{150, 250})) << "the approach slows down";
-        return;
+    // A tick more than a period late makes the window begin the schedule
+    // afresh, as a timer that lost its deadline would: each says when it fired.
+    EXPECT_GE(fires[0].due, before + milliseconds(150))
+        << "it fired " << msOf(fires[0].firedAt - after) << " ms after the key";
+    EXPECT_LE(fires[0].due, after + milliseconds(150))
+        << "it fired " << msOf(fires[0].firedAt - after) << " ms after the key";
+    std::vector<int> periods{150};
+    for (std::size_t k = 1; k < 10; ++k) {
+        EXPECT_EQ(fires[k].due - fires[k - 1].due, milliseconds(fires[k - 1].periodAfter))
+            << "tick " << k << " fired "
+            << msOf(fires[k].firedAt - fires[k - 1].due - milliseconds(fires[k - 1].periodAfter))
+            << " ms after it was due";
+        if (periods.back() != fires[k - 1].periodAfter)
+            periods.push_back(fires[k - 1].periodAfter);
     }
-    FAIL() << "every attempt stalled by more than a period";
+    EXPECT_EQ(periods, (std::vector<int>{150, 250})) << "the approach slows down";
 }
 
 // Held, a jump stays held on the new sentence; let go, the first tick comes
@@ -275,7 +274,7 @@ TEST(Pause, AJumpWhileHeldStaysHeld)
     EXPECT_TRUE(window.paused());
     EXPECT_FALSE(window.ticking());
     EXPECT_FALSE(flightTimer(window)->isActive());
-    EXPECT_EQ(message(window), shownSecond);
+    EXPECT_EQ(message(window), zoneSentence(2));
     const float heldAt = program.flight().state().left;
     QTest::qWait(500); // more than three periods
     EXPECT_EQ(fired.count(), 0) << "a tick came while the flight was held";

@@ -12,7 +12,8 @@ runs under LANGUAGE=nn, and the keys Right, P and P must be heard as the
 second sentence with its case, then "Pause" and "Held fram", the Nynorsk
 news of the flight held and let go, each once; and the Start button's
 description, heard as the window opens, must be its Nynorsk one. Skips (status 77) only where
-Orca or the desktop's stack is missing.
+Orca or the desktop's stack is missing; ends with status 75 only where Orca never began to listen
+(retry_stack.sh runs it again).
 
 Usage: orca_keys_test.py [--nynorsk] path/to/sommerfugl path/to/tools/orca_listen.sh
 """
@@ -23,9 +24,11 @@ import shutil
 import subprocess
 import sys
 
-FIRST = ("Ins Zimmer kommt ein Schmetterling. Ins steht für in das.", "Akkusativ")
-SECOND = ("Im Zimmer steht ein Tisch. Im steht für in dem.", "Dativ")
-THIRD = ("Auf dem Tisch steht eine Vase.", "Dativ")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from lesson_facts import ZONES  # noqa: E402
+
+# The first three sentences, as said, with their case.
+FIRST, SECOND, THIRD = ((zone["spoken"], zone["case"]) for zone in ZONES[:3])
 # Each key, and the news Orca must say once after it: a sentence with the
 # case that follows it, or a piece of news alone (None).
 KEYS = [("Right", SECOND), ("Right", THIRD), ("Left", SECOND), ("Prior", FIRST), ("Prior", FIRST), ("Next", SECOND)]
@@ -36,6 +39,11 @@ NYNORSK_START = "Startar flyturen på nytt frå byrjinga."
 NOTIFICATION = re.compile(r"^(notification|melding) ")
 
 KEY_LINE = re.compile(r"^key (\S+) at (\d\d:\d\d:\d\d\.\d+)")
+LOG_LINE = re.compile(r"^what Orca spoke \(log: (.*)\):$", re.MULTILINE)
+# What Orca 43 writes in its debug log as it begins to listen to the desktop.
+ORCA_LISTENING = "ORCA: Starting registry"
+# The stack under the test did not come up: retry_stack.sh runs the test again.
+STACK_DID_NOT_START = 75
 SPEECH_LINE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'\s*(\{.*)?$")
 
 
@@ -55,6 +63,16 @@ def listen(program, listener, keys, language):
         elif match := SPEECH_LINE.match(line):
             speech.append((seconds(match.group(1)), match.group(2)))
     return out, keys, speech
+
+
+def orca_came_up(out):
+    """Whether Orca began to listen, by its own debug log."""
+    match = LOG_LINE.search(out)
+    try:
+        with open(match.group(1), encoding="utf-8", errors="replace") as log:
+            return ORCA_LISTENING in log.read()
+    except (AttributeError, OSError):
+        return False
 
 
 def heard_once(keys, speech, expected):
@@ -90,13 +108,13 @@ def main():
         print("SKIPPED: missing %s (tools/setup.sh installs them)" % " ".join(missing))
         sys.exit(77)
 
-    # Orca that never said a word is the stack failing, not the program: once more.
-    for attempt in (1, 2):
-        out, keys, speech = listen(args[0], args[1], expected, "nn" if nynorsk else None)
-        if speech:
-            break
-        print("attempt %d: Orca said nothing at all" % attempt)
+    out, keys, speech = listen(args[0], args[1], expected, "nn" if nynorsk else None)
     print(out)
+    # Orca that never began to listen is the stack failing, not the program;
+    # Orca silent once it listens is a failure like any other.
+    if not orca_came_up(out):
+        print("STACK: Orca never began to listen (no %r in its log)" % ORCA_LISTENING)
+        sys.exit(STACK_DID_NOT_START)
 
     failures = heard_once(keys, speech, expected)
     if nynorsk and keys and [text for when, text in speech if when < keys[0][1]].count(NYNORSK_START) != 1:

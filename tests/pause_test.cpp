@@ -23,9 +23,29 @@ using std::chrono::nanoseconds;
 namespace {
 
 struct Fire {
-    nanoseconds due; // of the tick that just ran
-    int periodAfter; // the period the flight asked for in that tick
+    nanoseconds due;     // of the tick that just ran
+    int periodAfter;     // the period the flight asked for in that tick
+    nanoseconds firedAt; // when the timer fired for it
 };
+
+// Every fire of the window's timer, as it comes.
+void recordFires(Program& program, std::vector<Fire>& fires)
+{
+    FormWindow& window = program.window();
+    QObject::connect(&window, &FormWindow::timerFired, &window, [&fires, &program, &window] {
+        fires.push_back({window.nextTickDue(), program.flight().state().tickInterval, window.clockNow()});
+    });
+}
+
+// How late a tick came against the one before it at that one's period: a
+// tick more than a period late makes the window begin the schedule afresh,
+// which is what a timer that lost its deadline would look like too.
+std::string lateness(const Fire& before, const Fire& fire)
+{
+    const auto dueAt = before.due + milliseconds(before.periodAfter);
+    return "; it fired " + std::to_string(std::chrono::duration_cast<milliseconds>(fire.firedAt - dueAt).count())
+           + " ms after it was due";
+}
 
 // Counts the times a widget is shown anew: each is a notification heard.
 class ShowCounter : public QObject {
@@ -56,73 +76,57 @@ void pressP(FormWindow& window) { QTest::keyClick(startButton(window), Qt::Key_P
 // go again: the flight goes on through the take-off at the landing's pace.
 TEST(Pause, HoldsTheFlightAndGoesOnAtThePaceInForce)
 {
-    // A fire later than a whole period (the machine stalled) lets the window
-    // begin the schedule afresh, and says nothing of the pause: try again.
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        Program program;
-        program.load();
-        FormWindow& window = program.window();
-        while (!(program.flight().state().retning == retningVenstre && program.flight().state().left <= 6420.0f))
-            program.flight().tick();
+    Program program;
+    program.load();
+    FormWindow& window = program.window();
+    while (!(program.flight().state().retning == retningVenstre && program.flight().state().left <= 6420.0f))
+        program.flight().tick();
 
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        std::vector<Fire> fires;
-        bool stalled = false;
-        nanoseconds since{-1}; // the last tick's due, or when the flight went on
-        QObject::connect(&window, &FormWindow::timerFired, &window, [&] {
-            // Measured against the period in force before this tick, which may have changed it.
-            const int period = fires.empty() ? window.tickPeriod() : fires.back().periodAfter;
-            if (since.count() >= 0 && window.clockNow() - since > 2 * milliseconds(period))
-                stalled = true;
-            since = window.nextTickDue();
-            fires.push_back({window.nextTickDue(), program.flight().state().tickInterval});
-        });
-        // On the table, at the slowest pace.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stalled || program.flight().state().tickInterval == 600; }, 20000));
-        if (stalled)
-            continue;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::vector<Fire> fires;
+    recordFires(program, fires);
+    // On the table, at the slowest pace: by then the window has shown itself
+    // and ticked at each pace of the approach, and nothing of its start is left to do.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.flight().state().tickInterval == 600; }, 20000));
 
-        pressP(window);
-        ASSERT_TRUE(window.paused());
-        EXPECT_FALSE(window.ticking());
-        EXPECT_FALSE(flightTimer(window)->isActive());
-        EXPECT_EQ(newsName(window), "Pause");
-        ShowCounter news(window.findChild<QLabel*>(QStringLiteral("lblVarsel")));
-        const float heldAt = program.flight().state().left;
-        const std::size_t firesBefore = fires.size();
-        QTest::qWait(1500); // longer than two periods at this pace
-        EXPECT_EQ(fires.size(), firesBefore) << "a tick came while the flight was held";
-        EXPECT_EQ(program.flight().state().left, heldAt);
+    pressP(window);
+    ASSERT_TRUE(window.paused());
+    EXPECT_FALSE(window.ticking());
+    EXPECT_FALSE(flightTimer(window)->isActive());
+    EXPECT_EQ(newsName(window), "Pause");
+    ShowCounter news(window.findChild<QLabel*>(QStringLiteral("lblVarsel")));
+    const float heldAt = program.flight().state().left;
+    const std::size_t firesBefore = fires.size();
+    QTest::qWait(1500); // longer than two periods at this pace
+    EXPECT_EQ(fires.size(), firesBefore) << "a tick came while the flight was held";
+    EXPECT_EQ(program.flight().state().left, heldAt);
 
-        const nanoseconds resumedAt = window.clockNow();
-        since = resumedAt;
-        pressP(window);
-        EXPECT_FALSE(window.paused());
-        EXPECT_TRUE(window.ticking());
-        EXPECT_EQ(newsName(window), "Fortsetter");
-        EXPECT_EQ(news.shown, 1) << "the news is heard once";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stalled || program.flight().state().left <= 6290.0f; }, 30000));
-        if (stalled)
-            continue;
+    const nanoseconds resumedAt = window.clockNow();
+    pressP(window);
+    EXPECT_FALSE(window.paused());
+    EXPECT_TRUE(window.ticking());
+    EXPECT_EQ(newsName(window), "Fortsetter");
+    EXPECT_EQ(news.shown, 1) << "the news is heard once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.flight().state().left <= 6290.0f; }, 30000));
 
-        // The first tick after the hold is not owed from before it (no burst)
-        // and comes within a period (none lost) ...
-        ASSERT_GT(fires.size(), firesBefore + 1);
-        const Fire& first = fires[firesBefore];
-        EXPECT_GE(first.due, resumedAt);
-        EXPECT_LE(first.due - resumedAt, milliseconds(600));
-        // ... and every one after it keeps the pace the flight asked for.
-        std::vector<int> periods{fires[firesBefore - 1].periodAfter};
-        for (std::size_t k = firesBefore + 1; k < fires.size(); ++k) {
-            EXPECT_EQ(fires[k].due - fires[k - 1].due, milliseconds(fires[k - 1].periodAfter)) << "tick " << k;
-            if (periods.back() != fires[k - 1].periodAfter)
-                periods.push_back(fires[k - 1].periodAfter);
-        }
-        EXPECT_EQ(periods, (std::vector<int>{600, 300, 150})) << "the rest on the table, the take-off, the cruise";
-        return;
+    // The first tick after the hold is not owed from before it (no burst)
+    // and comes within a period (none lost) ...
+    ASSERT_GT(fires.size(), firesBefore + 1);
+    const Fire& first = fires[firesBefore];
+    EXPECT_GE(first.due, resumedAt);
+    EXPECT_LE(first.due - resumedAt, milliseconds(600))
+        << "it fired " << std::chrono::duration_cast<milliseconds>(first.firedAt - resumedAt).count()
+        << " ms after going on";
+    // ... and every one after it keeps the pace the flight asked for.
+    std::vector<int> periods{fires[firesBefore - 1].periodAfter};
+    for (std::size_t k = firesBefore + 1; k < fires.size(); ++k) {
+        EXPECT_EQ(fires[k].due - fires[k - 1].due, milliseconds(fires[k - 1].periodAfter))
+            << "tick " << k << lateness(fires[k - 1], fires[k]);
+        if (periods.back() != fires[k - 1].periodAfter)
+            periods.push_back(fires[k - 1].periodAfter);
     }
-    FAIL() << "every attempt stalled by more than a period";
+    EXPECT_EQ(periods, (std::vector<int>{600, 300, 150})) << "the rest on the table, the take-off, the cruise";
 }
 
 TEST(Pause, StartWhileHeldFliesAgain)

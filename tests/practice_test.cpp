@@ -2,6 +2,7 @@
 // Practice: each sentence asks for its case when it comes, the first answer
 // counts, the sentences missed are listed at the farewell, and the learner
 // reads the feedback and the score in Norwegian.
+#include "lesson_facts.h"
 #include "practice.h"
 #include "test_support.h"
 #include "words.h"
@@ -242,16 +243,33 @@ TEST(PracticeWords, TheScoreLineCarriesTheNumbers)
     EXPECT_EQ(words::scoreLine(15, 15), "Du fikk 15 av 15 riktig.");
 }
 
-TEST(PracticeWords, TheQuestionItsAnswersAndTheirKeys)
+// What practice says to a learner in each written standard, as the lesson
+// writes it: the toggle, the question, the answers and their keys, the
+// feedback on a first answer, the score and the heading of the sentences missed.
+TEST(PracticeWords, WhatALearnerReadsInEachStandard)
 {
-    EXPECT_EQ(words::practiceCaption, "Øv");
-    EXPECT_EQ(words::practiceQuestion, "Dativ eller akkusativ?");
-    EXPECT_EQ(words::answerCaption(Dat), "Dativ");
-    EXPECT_EQ(words::answerCaption(Akk), "Akkusativ");
-    EXPECT_EQ(words::answerKey(Dat), 'D');
-    EXPECT_EQ(words::answerKey(Akk), 'A');
+    const Json& facts = lessonFacts()["practice"];
+    const std::vector<std::pair<std::string, layout::Case>> answers{{"Dativ", Dat}, {"Akkusativ", Akk}};
+    for (const char* code : {"nb", "nn"}) {
+        SCOPED_TRACE(code);
+        words::Language language;
+        ASSERT_TRUE(words::findLanguage(code, language));
+        const Json& texts = facts[code];
+        const auto read = [&](std::string_view source) { return std::string(words::translated(source, language)); };
+        const auto expected = [](const Json& text) { return text.get<std::string>(); };
+        EXPECT_EQ(read(words::practiceCaption), expected(texts["toggle"]));
+        EXPECT_EQ(read(words::practiceQuestion), expected(texts["question"]));
+        for (const auto& [name, answer] : answers) {
+            EXPECT_EQ(read(words::answerCaption(answer)), expected(texts["answers"][name]));
+            EXPECT_EQ(std::string(1, words::answerKey(answer)), expected(facts["keys"][name]));
+            EXPECT_EQ(read(words::feedback(true, answer)), expected(texts["right"][name]));
+            EXPECT_EQ(read(words::feedback(false, answer)), expected(texts["wrong"][name]));
+        }
+        EXPECT_EQ(words::scoreLine(12, 15, language), expected(texts["score"]));
+        EXPECT_EQ(read(words::missedHeading), expected(texts["missed"]));
+    }
     // One key, one action: the toggle's key is none of the others.
-    const std::vector<char> taken{words::pauseKey, words::readAloudKey, 'D', 'A'};
+    const std::vector<char> taken{words::pauseKey, words::readAloudKey, words::answerKey(Dat), words::answerKey(Akk)};
     for (char key : taken)
         EXPECT_NE(words::practiceKey, key);
     EXPECT_FALSE(words::practiceDescription.empty());

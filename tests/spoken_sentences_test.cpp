@@ -2,6 +2,7 @@
 // The lesson's sentences as a voice says them: the short forms written with
 // brackets on screen are said as words, with their full forms after them.
 #include "contraction.h"
+#include "lesson_facts.h"
 #include "lesson_zones.h"
 #include "spoken_sentences.h"
 
@@ -13,6 +14,7 @@
 
 using namespace sommerfugl;
 using sommerfugl::testing::contractionIn;
+using sommerfugl::testing::zoneSentence;
 
 namespace {
 
@@ -64,22 +66,21 @@ TEST(SpokenSentences, TheFarewellAndTheEmptyMessageAreSaidAsTheyStand)
 TEST(SpokenSentences, TheNotationIsReadApartFromTheTable)
 {
     struct Case {
-        std::string_view sentence;
+        int zone; // whose sentence, as the lesson shows it
         std::string_view written, shortForm, fullForm;
     };
-    // clang-format off
     const Case cases[] = {
-        {"In( da)s Zimmer kommt ein Schmetterling.", "In( da)s", "Ins", "In das"},
-        {"I(n de)m Zimmer steht ein Tisch.", "I(n de)m", "Im", "In dem"},
-        {"Der Schmetterling fliegt an( da)s Fenster.", "an( da)s", "ans", "an das"},
+        {1, "In( da)s", "Ins", "In das"},
+        {2, "I(n de)m", "Im", "In dem"},
+        {15, "an( da)s", "ans", "an das"},
     };
-    // clang-format on
     for (const Case& c : cases) {
-        const auto contraction = contractionIn(c.sentence);
-        ASSERT_TRUE(contraction) << c.sentence;
+        const std::string sentence = zoneSentence(c.zone);
+        const auto contraction = contractionIn(sentence);
+        ASSERT_TRUE(contraction) << sentence;
         EXPECT_EQ(contraction->written, c.written);
         EXPECT_EQ(contraction->shortForm, c.shortForm);
         EXPECT_EQ(contraction->fullForm, c.fullForm);
     }
-    EXPECT_FALSE(contractionIn("Auf dem Tisch steht eine Vase."));
+    EXPECT_FALSE(contractionIn(zoneSentence(3))) << zoneSentence(3);
 }

@@ -81,11 +81,19 @@ TEST(Trace, PrintsHeaderAndOneRowPerTick)
     const auto rows = lines(out.str());
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[0], "tick\tms\tleft\ttop\tframe\tinterval\tretning\tmessage\tmessage_colour\tlit");
-    EXPECT_EQ(rows[1], "0\t0\t0\t4500\t0\t150\tHøyre\t\tC0FFFF\t");
-    EXPECT_EQ(rows[2], "1\t150\t10\t4500\t2\t150\tHøyre\t\tC0FFFF\t");
-    EXPECT_EQ(rows[6], "5\t750\t50\t4450\t2\t150\tHøyre\t\tC0FFFF\t");
-    EXPECT_EQ(rows[12], "11\t1650\t110\t4410\t2\t150\tHøyre\t" + zoneSentence(1)
-                            + "\tC0C0FF\tlblIn=C0C0FF,lblN=C0C0FF,lblZimmer=C0C0FF");
+    // The lesson's colours, and the first sentence's labels lit in its case's colour, in the chart's order.
+    const std::string neutral = lessonFacts()["neutral"].get<std::string>();
+    const std::string outbound = "\t" + lessonFacts()["outbound"].get<std::string>() + "\t";
+    const std::string firstCase = lessonFacts()["cases"][factZones()[0]["case"].get<std::string>()].get<std::string>();
+    std::string lit;
+    for (const std::string& name : names(lessonFacts()["highlightSet"]))
+        for (const std::string& litName : names(factZones()[0]["lit"]))
+            if (name == litName)
+                lit += (lit.empty() ? "" : ",") + name + "=" + firstCase;
+    EXPECT_EQ(rows[1], "0\t0\t0\t4500\t0\t150" + outbound + "\t" + neutral + "\t");
+    EXPECT_EQ(rows[2], "1\t150\t10\t4500\t2\t150" + outbound + "\t" + neutral + "\t");
+    EXPECT_EQ(rows[6], "5\t750\t50\t4450\t2\t150" + outbound + "\t" + neutral + "\t");
+    EXPECT_EQ(rows[12], "11\t1650\t110\t4410\t2\t150" + outbound + zoneSentence(1) + "\t" + firstCase + "\t" + lit);
 }
 
 TEST(Trace, RandomHeightsReadBackExactly)

@@ -124,39 +124,59 @@ TEST(Announcing, StartSaysNothingAndTheFirstSentenceIsHeardAgain)
     EXPECT_THAT(f.window.said, ElementsAre(first, first));
 }
 
+namespace {
+
+// A sentence of the lesson with its case, and the colour the chart paints that case in.
+struct FactSentence {
+    std::string text;
+    std::string caseName;
+    Colour colour;
+};
+
+FactSentence factSentence(int zone)
+{
+    const std::string caseName = sommerfugl::testing::factZones()[zone - 1]["case"].get<std::string>();
+    return {sommerfugl::testing::zoneSentence(zone), caseName, sommerfugl::testing::caseColour(caseName)};
+}
+
+} // namespace
+
 TEST(Announcing, TheCasePaintedAfterTheTextIsSaidWithIt)
 {
+    const FactSentence ball = factSentence(13);
     WindowOnShow onShow;
-    EXPECT_TRUE(onShow.setCaption(Label::lblMelding, "Auf dem Buch liegt ein Ball."));
-    EXPECT_TRUE(onShow.setBackColour(Label::lblMelding, clrDativ));
+    EXPECT_TRUE(onShow.setCaption(Label::lblMelding, ball.text));
+    EXPECT_TRUE(onShow.setBackColour(Label::lblMelding, ball.colour));
     const std::optional<MessageNews> news = onShow.endOfStep();
     ASSERT_TRUE(news);
     EXPECT_TRUE(news->announce);
-    EXPECT_EQ(news->text, "Auf dem Buch liegt ein Ball.");
-    EXPECT_EQ(news->caseName, "Dativ");
+    EXPECT_EQ(news->text, ball.text);
+    EXPECT_EQ(news->caseName, ball.caseName);
 
     // The same sentence and case written again in the next steps: nothing new.
     for (int step = 0; step < 3; ++step) {
-        EXPECT_FALSE(onShow.setCaption(Label::lblMelding, "Auf dem Buch liegt ein Ball."));
-        EXPECT_FALSE(onShow.setBackColour(Label::lblMelding, clrDativ));
+        EXPECT_FALSE(onShow.setCaption(Label::lblMelding, ball.text));
+        EXPECT_FALSE(onShow.setBackColour(Label::lblMelding, ball.colour));
         EXPECT_FALSE(onShow.endOfStep());
     }
 }
 
 TEST(Announcing, TheSentenceOnShowCanBeSaidOnceMore)
 {
+    const FactSentence book = factSentence(12);
+    const FactSentence ball = factSentence(13);
     WindowOnShow onShow;
-    onShow.setCaption(Label::lblMelding, "Neben der Vase liegt ein Buch.");
-    onShow.setBackColour(Label::lblMelding, clrDativ);
+    onShow.setCaption(Label::lblMelding, book.text);
+    onShow.setBackColour(Label::lblMelding, book.colour);
     ASSERT_TRUE(onShow.endOfStep());
 
     onShow.sayAgain();
-    onShow.setCaption(Label::lblMelding, "Neben der Vase liegt ein Buch.");
+    onShow.setCaption(Label::lblMelding, book.text);
     const std::optional<MessageNews> again = onShow.endOfStep();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->announce);
-    EXPECT_EQ(again->text, "Neben der Vase liegt ein Buch.");
-    EXPECT_EQ(again->caseName, "Dativ");
+    EXPECT_EQ(again->text, book.text);
+    EXPECT_EQ(again->caseName, book.caseName);
     EXPECT_FALSE(onShow.endOfStep()) << "said once more, not on every step after";
 
     // An empty box has nothing to say again, and the wish lasts one step.
@@ -165,8 +185,8 @@ TEST(Announcing, TheSentenceOnShowCanBeSaidOnceMore)
     ASSERT_TRUE(onShow.endOfStep());
     onShow.sayAgain();
     EXPECT_FALSE(onShow.endOfStep());
-    onShow.setCaption(Label::lblMelding, "Auf dem Buch liegt ein Ball.");
-    onShow.setBackColour(Label::lblMelding, clrDativ);
+    onShow.setCaption(Label::lblMelding, ball.text);
+    onShow.setBackColour(Label::lblMelding, ball.colour);
     ASSERT_TRUE(onShow.endOfStep());
     EXPECT_FALSE(onShow.endOfStep());
 }

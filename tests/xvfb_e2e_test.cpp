@@ -124,6 +124,18 @@ Rgb pixelAt(XImage* image, int x, int y)
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
 }
 
+// The butterfly's wings, red or violet, near the window opening where it comes in.
+bool wingsNearTheOpening(XImage* image)
+{
+    for (int py = 280; py < 360; ++py)
+        for (int px = 0; px < 100; ++px) {
+            const Rgb c = pixelAt(image, px, py);
+            if (c == Rgb{255, 0, 0} || c == Rgb{204, 102, 255})
+                return true;
+        }
+    return false;
+}
+
 class XvfbSession : public ::testing::Test {
 protected:
     void SetUp() override
@@ -188,6 +200,20 @@ protected:
         return std::nullopt;
     }
 
+    // The window as the display shows it, looked at again and again until
+    // it shows what is asked; nothing where it never does.
+    template <typename Shows> XImage* grabOnce(Window window, int width, int height, Shows shows)
+    {
+        for (auto end = Clock::now() + 20s; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+            XImage* image = XGetImage(x, window, 0, 0, width, height, AllPlanes, ZPixmap);
+            if (image != nullptr && shows(image))
+                return image;
+            if (image != nullptr)
+                XDestroyImage(image);
+        }
+        return nullptr;
+    }
+
     std::string display;
     pid_t xvfb = -1;
     pid_t app = -1;
@@ -209,21 +235,13 @@ TEST_F(XvfbSession, RealWindowFliesAndSluttEndsIt)
     EXPECT_EQ(attributes.width, width);
     EXPECT_EQ(attributes.height, height);
 
-    // After the first ticks (150 ms each) the butterfly is on its way in.
-    std::this_thread::sleep_for(1500ms);
-    XImage* image = XGetImage(x, *window, 0, 0, width, height, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
+    // Once the window has drawn its first ticks, the butterfly is on its way in.
+    XImage* image = grabOnce(*window, width, height, wingsNearTheOpening);
+    ASSERT_NE(image, nullptr) << "the butterfly's wings never showed near the window opening";
     EXPECT_EQ(pixelAt(image, 300, 3), (Rgb{0, 0, 0})) << "the ceiling";
     EXPECT_EQ(pixelAt(image, 780, 95), (Rgb{255, 255, 192})) << "the message box, empty and neutral";
     EXPECT_EQ(pixelAt(image, 640, 262), (Rgb{192, 192, 255})) << "the nominative row";
     EXPECT_EQ(pixelAt(image, 640, 288), (Rgb{255, 192, 192})) << "the accusative row";
-    bool wings = false;
-    for (int py = 280; py < 360 && !wings; ++py)
-        for (int px = 0; px < 100 && !wings; ++px) {
-            const Rgb c = pixelAt(image, px, py);
-            wings = c == Rgb{255, 0, 0} || c == Rgb{204, 102, 255};
-        }
-    EXPECT_TRUE(wings) << "the butterfly's wings near the window opening";
     XDestroyImage(image);
 
     // Click Slutt.
@@ -247,7 +265,11 @@ TEST_F(XvfbSession, WindowDestroyedByAnotherClientEndsTheProgram)
 {
     const std::optional<Window> window = launch();
     ASSERT_TRUE(window);
-    std::this_thread::sleep_for(500ms); // the flight is under way
+    // The flight under way: the window has drawn the butterfly.
+    XImage* image = grabOnce(*window, sommerfugl::layout::pixelEdge(sommerfugl::layout::clientWidth),
+                             sommerfugl::layout::pixelEdge(sommerfugl::layout::clientHeight), wingsNearTheOpening);
+    ASSERT_NE(image, nullptr) << "the window never drew the butterfly";
+    XDestroyImage(image);
     ASSERT_EQ(waitpid(app, nullptr, WNOHANG), 0) << "the program ended before its window was destroyed";
 
     XDestroyWindow(x, *window);

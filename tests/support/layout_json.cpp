@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sommerfugl-layout-json FILE: the window's sizes and names as the program
-// has them (its client area, the room, the butterfly's frames, every
-// control with its place in twips and in pixels), written as JSON for the
-// tests in node and Python, which would otherwise each keep a copy. Only
-// what repeats the program goes here; what the lesson says, the tests keep
-// in lesson.json, written from the lesson.
+// has them (its client area, the room, the butterfly's frames, the blocks,
+// every control with its block, its place in twips and in pixels and its
+// font, the page's own buttons under the whole window and apart, practice's
+// panel and the panel of buttons as it stands apart), written as JSON for
+// the tests in node and Python, which would otherwise each keep a copy.
+// Only what repeats the program goes here; what the lesson says, the tests
+// keep in lesson.json, written from the lesson.
+#include "chart_blocks.h"
 #include "controls.h"
 #include "drawings.h"
+#include "page_controls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -49,6 +54,94 @@ std::string size(int width, int height)
     return "{\"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height) + "}";
 }
 
+// A place in the window's pixels, with any more fields given.
+std::string box(const layout::PixelRect& place, const std::string& more = "")
+{
+    return "{\"left\": " + std::to_string(place.left) + ", \"top\": " + std::to_string(place.top) + ", \"width\": "
+           + std::to_string(place.width()) + ", \"height\": " + std::to_string(place.height()) + more + "}";
+}
+
+layout::PixelRect pixels(const layout::TwipRect& twips)
+{
+    return layout::pixelRect(twips.left, twips.top, twips.width, twips.height);
+}
+
+// The buttons share one face, the window's buttons'.
+int buttonFontPixels() { return static_cast<int>(layout::theControl(layout::Kind::StartButton).font); }
+
+// Where a window button stands where the chart stands apart: its slot of the row.
+std::string apartOf(const layout::Control& control)
+{
+    for (std::size_t slot = 0; slot < layout::windowButtons.size(); ++slot)
+        if (layout::windowButtons[slot] == control.kind)
+            return ", \"apart\": " + box(pixels(layout::buttonSlot(slot)));
+    return "";
+}
+
+std::string controlsJson()
+{
+    std::string json = "  \"controls\": [\n";
+    for (std::size_t i = 0; i < layout::controls.size(); ++i) {
+        const layout::Control& c = layout::controls[i];
+        const layout::PixelRect place = layout::pixelRect(c);
+        const layout::ChartBlock& block = layout::blockRow(layout::blockOf(c));
+        const bool butterfly = c.kind == layout::Kind::Butterfly;
+        json += "    {\"name\": " + quoted(c.name) + ", \"kind\": " + quoted(kindName(c.kind))
+                + ", \"caption\": " + quoted(c.caption) + ", \"lesson\": " + (c.lesson ? "true" : "false")
+                + ", \"block\": " + quoted(block.name) + ", \"column\": " + std::to_string(block.column)
+                + ", \"fontPixels\": " + (butterfly ? "null" : std::to_string(static_cast<int>(c.font)))
+                + ", \"twips\": [" + std::to_string(c.left) + ", " + std::to_string(c.top) + ", "
+                + std::to_string(c.width) + ", " + std::to_string(c.height) + "]"
+                + ", \"pixels\": {\"left\": " + std::to_string(place.left) + ", \"top\": " + std::to_string(place.top)
+                + ", \"right\": " + std::to_string(place.right) + ", \"bottom\": " + std::to_string(place.bottom) + "}"
+                + apartOf(c) + "}" + (i + 1 < layout::controls.size() ? "," : "") + "\n";
+    }
+    return json + "  ],\n";
+}
+
+std::string blocksJson()
+{
+    std::string json = "  \"blocks\": [";
+    for (std::size_t i = 0; i < layout::windowBlocks.size(); ++i) {
+        const layout::ChartBlock& row = layout::windowBlocks[i];
+        json += std::string(i > 0 ? ", " : "") + "{\"name\": " + quoted(row.name)
+                + ", \"column\": " + std::to_string(row.column) + "}";
+    }
+    return json + "],\n";
+}
+
+std::string pageControlsJson()
+{
+    std::string json = "  \"pageControls\": [\n";
+    for (std::size_t i = 0; i < layout::pageControls.size(); ++i) {
+        const layout::PageControl& row = layout::pageControls[i];
+        json += "    {\"name\": " + quoted(row.name) + ", \"action\": " + quoted(row.action)
+                + ", \"caption\": " + quoted(row.caption)
+                + ", \"key\": " + (row.key != '\0' ? quoted(std::string_view(&row.key, 1)) : std::string("null"))
+                + ", \"line\": " + std::to_string(row.line) + ", \"fontPixels\": " + std::to_string(buttonFontPixels())
+                + ", \"whole\": " + box(pixels(row.whole)) + ", \"apart\": " + box(pixels(layout::apartPlace(i))) + "}"
+                + (i + 1 < layout::pageControls.size() ? "," : "") + "\n";
+    }
+    return json + "  ],\n";
+}
+
+// The panel of buttons and the message where the chart stands apart: its
+// own controls, and under them the rows that the page's buttons take there.
+layout::PixelRect panelApart()
+{
+    layout::PixelRect panel{layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight), 0, 0};
+    const auto take = [&panel](const layout::PixelRect& place) {
+        panel = {std::min(panel.left, place.left), std::min(panel.top, place.top), std::max(panel.right, place.right),
+                 std::max(panel.bottom, place.bottom)};
+    };
+    for (const layout::Control& c : layout::controls)
+        if (layout::blockOf(c) == layout::Block::Panel)
+            take(layout::pixelRect(c));
+    for (std::size_t i = 0; i < layout::pageControls.size(); ++i)
+        take(pixels(layout::apartPlace(i)));
+    return panel;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,19 +165,12 @@ int main(int argc, char** argv)
     }
     json += "},\n";
     json += "  \"timer\": " + quoted(layout::timerName) + ",\n";
-    json += "  \"controls\": [\n";
-    for (std::size_t i = 0; i < layout::controls.size(); ++i) {
-        const layout::Control& c = layout::controls[i];
-        const layout::PixelRect pixels = layout::pixelRect(c);
-        json += "    {\"name\": " + quoted(c.name) + ", \"kind\": " + quoted(kindName(c.kind))
-                + ", \"caption\": " + quoted(c.caption) + ", \"lesson\": " + (c.lesson ? "true" : "false")
-                + ", \"twips\": [" + std::to_string(c.left) + ", " + std::to_string(c.top) + ", "
-                + std::to_string(c.width) + ", " + std::to_string(c.height) + "]"
-                + ", \"pixels\": {\"left\": " + std::to_string(pixels.left) + ", \"top\": " + std::to_string(pixels.top)
-                + ", \"right\": " + std::to_string(pixels.right) + ", \"bottom\": " + std::to_string(pixels.bottom)
-                + "}}" + (i + 1 < layout::controls.size() ? "," : "") + "\n";
-    }
-    json += "  ]\n}\n";
+    json += blocksJson();
+    json += controlsJson();
+    json += pageControlsJson();
+    json += "  \"practicePanel\": "
+            + box(pixels(layout::practicePanel), ", \"fontPixels\": " + std::to_string(buttonFontPixels())) + ",\n";
+    json += "  \"panelApart\": " + box(panelApart()) + "\n}\n";
     std::ofstream file(argv[1], std::ios::binary);
     file << json;
     if (!file.flush()) {

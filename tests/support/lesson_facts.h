@@ -34,6 +34,9 @@ inline const Json& lessonFacts()
 // A colour as the facts write it: 0x00BBGGRR in six hexadecimal digits.
 inline Colour colourOf(const std::string& hex) { return static_cast<Colour>(std::stoul(hex, nullptr, 16)); }
 
+// The colour of a label the lesson leaves unlit.
+inline Colour neutralColour() { return colourOf(lessonFacts()["neutral"].get<std::string>()); }
+
 inline Colour caseColour(const std::string& caseName)
 {
     return colourOf(lessonFacts()["cases"][caseName].get<std::string>());

@@ -123,14 +123,15 @@ def check_announcement(event, spoken_form):
 
 def scenario(browser, args):
     session.focus_window()
-    # The browser on the bus is the stack. Its page, built and no longer busy, is
-    # waited for as the stack too: on a loaded machine the browser's bridge can
-    # be slow to show a page that has started, and a page that never starts
-    # still fails, with status 75, after the last run.
+    # The browser on the bus, showing a document of any kind, is the stack;
+    # from then on the page is the page's own: one that never starts (never
+    # built, or busy for ever) fails.
     yield from wait_for(lambda: session.application(browser.application), "the browser on the bus",
                         session.LIMIT_BROWSER, stack=True)
+    yield from wait_for(lambda: session.browser_document(browser.application), "a document of the browser on the bus",
+                        session.LIMIT_BROWSER, stack=True)
     document = yield from wait_for(lambda: session.find_document(browser.application), "the page on the bus",
-                                   session.LIMIT_BROWSER, stack=True)
+                                   session.LIMIT_BROWSER)
     check_tree(document, args.descriptions)
 
     # The first sentence, then Start while it is on show: the message

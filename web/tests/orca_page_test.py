@@ -227,10 +227,12 @@ def main():
         session.focus_window()
         wait_for(lambda: session.application(browser.application), "the browser on the bus", session.LIMIT_BROWSER,
                  stack=True)
-        # As the stack: see atspi_page_test.py.
+        # A document of any kind is the sign that the browser is up; the page is the page's own.
+        wait_for(lambda: session.browser_document(browser.application), "a document of the browser on the bus",
+                 session.LIMIT_BROWSER, stack=True)
         buttons = session.BUTTONS_NYNORSK if args.lang == "nn" else session.BUTTONS
         document = wait_for(lambda: session.find_document(browser.application, buttons), "the page on the bus",
-                            session.LIMIT_BROWSER, stack=True)
+                            session.LIMIT_BROWSER)
         if args.lang == "nn":
             nynorsk_pause(orca, document)
             raise Done

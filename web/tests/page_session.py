@@ -20,7 +20,7 @@ import pyatspi
 # with the desktop's tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
 from bus_steps import StackDidNotStart, descendants  # noqa: E402,F401
-from lesson_facts import CASES  # noqa: E402,F401
+from lesson_facts import CASES, LESSON  # noqa: E402,F401
 
 TITLE = "Vekselspreposisjonene"
 # The page's title in each written standard it is opened in.
@@ -157,16 +157,32 @@ BUTTONS_NYNORSK = tuple((role, "Førre setning" if name == "Forrige setning" els
 
 # Practice, as a Norwegian learner hears it: the question, the feedback on an
 # answer (right or not, the sentence's case and why), and the score.
-QUESTION = "Dativ eller akkusativ?"
-WHY = {"Dativ": "på stedet", "Akkusativ": "til stedet"}
+PRACTICE = LESSON["practice"]["nb"]
+QUESTION = PRACTICE["question"]
 
 
 def feedback(right, case):
-    return "%s: %s – %s." % ("Riktig" if right else "Ikke helt", case.lower(), WHY[case])
+    return PRACTICE["right" if right else "wrong"][case]
 
 
 def score(right, total):
     return "Du fikk %d av %d riktig." % (right, total)
+
+
+def browser_document(application_name):
+    """Any document the browser shows on the bus (the first page, or the
+    page however far it has come): the sign that the browser and its bridge
+    are up, whatever the page itself does; None until then."""
+    app = application(application_name)
+    if app is None:
+        return None
+    for node in descendants(app, BROWSER_PARTS):
+        try:
+            if node.getRoleName() == "document web":
+                return node
+        except Exception:
+            continue
+    return None
 
 
 def find_document(application_name, buttons=BUTTONS):
