@@ -28,7 +28,7 @@ struct Score {
     int total = 0;
     std::vector<int> missed; // sentence numbers, in the lesson's order
     std::string text;        // "Du fikk 12 av 15 riktig."
-    std::string missedHeading;
+    std::string_view missedHeading;
 };
 
 // What practice has to tell after an event, for each surface in this order:
@@ -37,10 +37,10 @@ struct Score {
 // the farewell the score. Nothing to tell when `told` is false.
 struct News {
     bool told = false;
-    bool question = false; // a question stands now
-    int asked = 0;         // the sentence newly asked (its question to be heard)
-    std::string questionText;
-    std::string feedback;
+    bool question = false;         // a question stands now
+    int asked = 0;                 // the sentence newly asked (its question to be heard)
+    std::string_view questionText; // the texts are the program's own, and last as long as it
+    std::string_view feedback;
     std::optional<Score> score;
     bool off = false;   // practice was turned off: the panel goes
     bool reset = false; // Start began a new round: the panel is emptied
@@ -160,18 +160,18 @@ private:
         }
     }
 
-    std::string questionText() const { return std::string(practiceWords(words::practiceQuestion, language_)); }
+    std::string_view questionText() const { return practiceWords(words::practiceQuestion, language_); }
 
-    std::string feedbackText() const
+    std::string_view feedbackText() const
     {
-        return std::string(practiceWords(words::feedback(feedback_.right, feedback_.correct), language_));
+        return practiceWords(words::feedback(feedback_.right, feedback_.correct), language_);
     }
 
     Score score() const
     {
         return {round_.score(), sentenceCount, round_.misses(),
                 words::scoreLine(practiceWords(words::scorePattern, language_), round_.score(), sentenceCount),
-                std::string(practiceWords(words::missedHeading, language_))};
+                practiceWords(words::missedHeading, language_)};
     }
 
     PracticeRound round_;

@@ -78,7 +78,13 @@ template <std::size_t N> constexpr Phrasebook<N> phrasebook(const std::array<std
 
 // A language tag or a locale's language code, compared with a catalogue's
 // code without regard to case ("NN_no.UTF-8" names Nynorsk).
-constexpr std::string_view languageCodeOf(std::string_view tag) { return tag.substr(0, tag.find_first_of("-_.@")); }
+constexpr std::string_view languageCodeOf(std::string_view tag)
+{
+    std::size_t length = 0;
+    while (length < tag.size() && tag[length] != '-' && tag[length] != '_' && tag[length] != '.' && tag[length] != '@')
+        ++length;
+    return {tag.data(), length};
+}
 
 constexpr bool sameCode(std::string_view a, std::string_view b)
 {
@@ -116,9 +122,12 @@ constexpr bool findLanguage(std::string_view tag, Language& found)
 constexpr bool chooseLanguage(std::string_view tags, char separator, Language& found)
 {
     bool macrolanguage = false;
-    for (;;) {
-        const std::size_t end = tags.find(separator);
-        std::string_view tag = tags.substr(0, end);
+    while (!tags.empty()) {
+        std::size_t end = 0;
+        while (end < tags.size() && tags[end] != separator)
+            ++end;
+        std::string_view tag(tags.data(), end);
+        tags.remove_prefix(end < tags.size() ? end + 1 : end);
         while (!tag.empty() && tag.front() == ' ')
             tag.remove_prefix(1);
         while (!tag.empty() && tag.back() == ' ')
@@ -127,9 +136,6 @@ constexpr bool chooseLanguage(std::string_view tags, char separator, Language& f
             macrolanguage = true;
         else if (findLanguage(tag, found))
             return true;
-        if (end == std::string_view::npos)
-            break;
-        tags.remove_prefix(end + 1);
     }
     return macrolanguage && findLanguage("no", found);
 }

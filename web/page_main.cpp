@@ -12,21 +12,32 @@
 #include "lesson_moments.h"
 #include "practice_session.h"
 #include "random_source.h"
+#include "translation.h"
 
 #include <emscripten/emscripten.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
 using sommerfugl::TickSchedule;
 
+// The standard the page asked for before the program was made, for the load to take.
+sommerfugl::words::Language standardAtLoad = sommerfugl::words::bokmaal;
+
+// Text the page hands the program: it writes the bytes into this buffer,
+// which the program gives it, and names their length in the call that reads them.
+std::string textBuffer;
+constexpr int longestText = 4096;
+
 struct Program {
     sommerfugl::web::BrowserSurface surface;
     sommerfugl::UnseededRandom random;
     sommerfugl::Flight flight{surface, random};
-    sommerfugl::practice::PracticeSession practice;
+    sommerfugl::practice::PracticeSession practice{standardAtLoad};
     long ticks = 0; // since the last Start
 };
 
@@ -43,8 +54,8 @@ bool running() { return program != nullptr && !program->surface.ended(); }
 // between two sentences and before the first, the farewell after the last.
 int placeNow()
 {
-    const sommerfugl::LessonPlace place = sommerfugl::lessonPlaceAt(sommerfugl::placeOf(program->flight.state()));
-    return place.onShow ? place.sentence : 0;
+    const sommerfugl::FlightState& state = program->flight.state();
+    return sommerfugl::farewellOnShow(state) ? sommerfugl::farewellNumber : sommerfugl::sentenceOnShow(state);
 }
 
 // The event is over: practice's news first decides whether a question
@@ -203,6 +214,56 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_next(double now)
 EMSCRIPTEN_KEEPALIVE double sommerfugl_previous(double now)
 {
     return jump(now, [](sommerfugl::Flight& flight) { flight.previousSentence(); });
+}
+
+// The page hands the program text through a buffer of the program's: it
+// asks for one of `bytes` bytes (at most 4096), writes its UTF-8 there,
+// and names how many bytes it wrote in the call that reads them. The
+// buffer lasts until the next request. Nothing (null) for a size out of bounds.
+EMSCRIPTEN_KEEPALIVE char* sommerfugl_text_buffer(int bytes)
+{
+    if (bytes < 0 || bytes > longestText)
+        return nullptr;
+    textBuffer.assign(static_cast<std::size_t>(bytes), '\0');
+    return textBuffer.data();
+}
+
+// The learner's languages, most wanted first, as language tags separated
+// by commas ("no,nn", "nn-NO", "nb"): the page writes them into the text
+// buffer (sommerfugl_text_buffer) and names their length here. The
+// written standard is chosen by the one rule of both editions
+// (words::chooseLanguage), Bokmål where no tag names one; the page's own
+// choice "Bokmål | Nynorsk" hands over the one code chosen. The record
+// that follows carries `standard` and gives again, in the new standard,
+// what practice shows. Before the load, the standard is kept for it (no
+// record; -1). A length beyond the buffer reads nothing and changes
+// nothing (the record then says so). Returns when the next tick is due,
+// as the other events do. From the page, with the program's module:
+//   const bytes = new TextEncoder().encode(tags.join(','));
+//   const at = program._sommerfugl_text_buffer(bytes.length); // then HEAPU8, which a growing memory replaces
+//   program.HEAPU8.set(bytes, at);
+//   clock.arm(program._sommerfugl_languages(performance.now(), bytes.length));
+EMSCRIPTEN_KEEPALIVE double sommerfugl_languages(double now, int length)
+{
+    const bool readable = length >= 0 && static_cast<std::size_t>(length) <= textBuffer.size();
+    if (!readable && !running())
+        return -1;
+    if (!readable) {
+        program->surface.setNow(atTime(now));
+        return endEvent();
+    }
+    sommerfugl::words::Language chosen = sommerfugl::words::bokmaal; // where no tag names a standard
+    sommerfugl::words::chooseLanguage(std::string_view(textBuffer.data(), static_cast<std::size_t>(length)), ',',
+                                      chosen);
+    if (program == nullptr) {
+        standardAtLoad = chosen;
+        return -1;
+    }
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    program->surface.setStandard(sommerfugl::words::languageCode(chosen));
+    return endEvent(program->practice.setLanguage(chosen));
 }
 
 // The sentence the lesson has come to, for the list's mark: 0 before the
