@@ -106,6 +106,19 @@ function end() {
     parts.replaceWithLine();
 }
 
+// Hands the program language tags, most wanted first (as many as its
+// buffer takes: it gives none for more); its record says the standard it chose.
+function askForStandard(tags) {
+    for (let count = tags.length; count >= 0; count--) {
+        const bytes = new TextEncoder().encode(tags.slice(0, count).join(','));
+        const at = program._sommerfugl_text_buffer(bytes.length);
+        if (!at) continue;
+        program.HEAPU8.set(bytes, at); // the memory as it is after the call, which may have grown it
+        program._sommerfugl_languages(performance.now(), bytes.length);
+        return;
+    }
+}
+
 // ---- The start-up, in short tasks so that the page answers while it
 // starts on a slow machine: the pictures are drawn a step at a time, each
 // in a task of its own, then the window is built a few controls at a
@@ -129,10 +142,11 @@ async function load() {
     }
     await nextTask();
     program._sommerfugl_load(performance.now());
+    askForStandard(language.asked());
     // The choice of standard follows the window, after its buttons in the tab order.
     // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
     const choice = document.createElement('nav');
-    choice.append(language.makeChoice());
+    choice.append(language.makeChoice((code) => askForStandard([code])));
     form.after(choice);
     const geometry = parts.finish(client);
     await nextTask();
@@ -154,6 +168,7 @@ async function load() {
 // browser_surface.h), applied here and nowhere else; nothing in it calls
 // back into the program.
 function news(record) {
+    if (record.standard) language.set(record.standard);
     if (record.butterfly) pictures.moveButterfly(record.butterfly.left, record.butterfly.top);
     if (record.frame) pictures.showFrame(record.frame);
     for (const colour of record.colours ?? []) parts.setColour(colour);
