@@ -2,14 +2,15 @@
 // The page, put together: the program made by its factory and handed the
 // page's bridge (what the program calls: the window's parts and pictures at
 // start-up, then one record of what each event changed), what the buttons
-// and keys do, and the start-up. Its parts, each a module of its
-// own: the learner's standard (language.js), the program's words
-// (words.js), reading aloud (read_aloud.js), the choice of layout
-// (layout.js), the window (window.js) with its message and announcer
-// (message.js) and its pictures (pictures.js), their arrangement on the
-// screen (arrangement.js), the flight's clock (clock.js), going from
-// sentence to sentence (sentences.js), practice (practice.js) and the
-// report to a learning platform (scorm.js).
+// and keys do, and the start-up. Its parts, each a module of its own: the
+// program once made (program.js), the learner's standard (language.js), the
+// program's words (words.js), reading aloud (read_aloud.js), the choice of
+// layout (layout.js), the window (window.js) with its message and announcer
+// (message.js), its pictures (pictures.js) and what they share in making
+// their elements (elements.js), their arrangement on the screen
+// (arrangement.js), the flight's clock (clock.js), going from sentence to
+// sentence (sentences.js), practice (practice.js) and the report to a
+// learning platform (scorm.js).
 import createProgram from 'sommerfugl-program';
 import * as arrangement from './arrangement.js';
 import * as clock from './clock.js';

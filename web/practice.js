@@ -114,6 +114,15 @@ function finished({right, total, missed, text, missedHeading}) {
     document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right, total}}));
 }
 
+// Where the page scrolls, the question and its answers come into view with
+// the sentence above them: the page goes to its top, then down as far as
+// the answers need, but never past the top of the panel with the sentence.
+function bringIntoView() {
+    window.scrollTo(0, 0);
+    const below = answers.getBoundingClientRect().bottom - window.innerHeight;
+    if (below > 0) window.scrollTo(0, Math.min(below, toggle.closest('.block').getBoundingClientRect().top));
+}
+
 // What the program's record tells of practice, its texts in the learner's
 // standard: a question asked, an answer's feedback, the score, or the
 // round gone (practice off, or Start).
@@ -123,7 +132,7 @@ export function news(told) {
     } else if (told.question) {
         line.after(answers);
         line.textContent = told.questionText;
-        window.scrollTo(0, 0); // where the page scrolls, the question under the sentence comes into view
+        bringIntoView();
         say(told.questionText, afterSentence);
     } else {
         drop(answers);
