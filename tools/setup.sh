@@ -22,7 +22,7 @@ build=(
 )
 web=(
     emscripten nodejs                       # the browser edition (make web) and its trace tool
-    terser                                  # the page's own scripts made small
+    esbuild                                 # the page's own modules joined into one script, made small
 )
 package=(
     dpkg-dev debhelper                      # the Debian package, built by debhelper (make package)

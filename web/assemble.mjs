@@ -9,40 +9,55 @@
 // a data block of its own, in base64, rather than inside the script: a
 // browser then compiles a script of a quarter the size at start-up, and
 // never runs the data block.
-//   node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT
+//   node assemble.mjs SHELL STYLE PAGE_MODULE PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT
+// PAGE_MODULE is the page's own entry module (page.js): it and the modules it
+// imports, the program's factory among them (as 'sommerfugl-program'), are
+// joined into one script and made small by Debian's esbuild. Nothing of them
+// stands on the page's global object but what they put there themselves.
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {readFileSync, writeFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
 
-// The page's own scripts are made small by Debian's terser (the package
-// terser, in /usr/share/nodejs), as the program's own script already is by
-// Emscripten: names the scripts share at their top level stay as they are.
-const require = createRequire(import.meta.url);
-const {minify} = require(require.resolve('terser', {paths: ['/usr/share/nodejs', ...(process.env.NODE_PATH || '').split(':')]}));
-
-const [shellPath, stylePath, ...scriptPaths] = process.argv.slice(2);
-const outputPath = scriptPaths.pop();
-const iconPath = scriptPaths.pop();
-const wordsPath = scriptPaths.pop();
-if (scriptPaths.length < 2) {
-    console.error('usage: node assemble.mjs SHELL STYLE PAGE_SCRIPT... PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT');
+const args = process.argv.slice(2);
+if (args.length !== 7) {
+    console.error('usage: node assemble.mjs SHELL STYLE PAGE_MODULE PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT');
     process.exit(2);
 }
+const [shellPath, stylePath, entryPath, programPath, wordsPath, iconPath, outputPath] = args;
 const read = (path) => readFileSync(path, 'utf8');
-const style = read(stylePath);
+const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
+const cataloguesByCode = JSON.parse(words.catalogues);
+// The window's sizes from the program's tables (in its pixels), for the
+// style: custom properties of the root, ahead of the style's own rules.
+const sizes = Object.entries(JSON.parse(words.styleSizes)).map(([name, value]) => `--${name}:${value}`);
+const style = `:root{${sizes.join(';')}}\n${read(stylePath)}`;
 // Emscripten puts the WebAssembly into the program as a data: URL; it is
 // taken out, and the loader (wasm_pre.js) decodes it from the data block.
 const dataUrl = /(wasmBinaryFile=)"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
-const program = read(scriptPaths.pop());
+const program = read(programPath);
 const found = program.match(dataUrl);
 if (!found || program.split(found[0]).length !== 2) {
     console.error('assemble: the program must hold its WebAssembly as a data: URL exactly once');
     process.exit(1);
 }
 const wasm = found[2];
-const pageScripts = (await minify(scriptPaths.map(read).join('\n'), {ecma: 2020, compress: true, mangle: true})).code;
-const script = [pageScripts, program.replace(found[0], `${found[1]}"data:application/octet-stream;base64,"`)].join('\n');
+// The program's factory without its WebAssembly, where the page's modules import it from.
+const work = mkdtempSync(path.join(tmpdir(), 'sommerfugl-page-'));
+let script;
+try {
+    const factory = path.join(work, 'program.mjs');
+    writeFileSync(factory, program.replace(found[0], `${found[1]}"data:application/octet-stream;base64,"`));
+    script = execFileSync('esbuild', [
+        path.resolve(entryPath), '--bundle', '--format=iife', '--minify', '--target=es2020', '--charset=utf8',
+        '--legal-comments=none', '--log-level=warning', `--alias:sommerfugl-program=${factory}`,
+        // The factory finds no file beside itself: its WebAssembly comes from the page's data block.
+        '--define:import.meta.url=undefined',
+    ], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit']}).trimEnd();
+} finally {
+    rmSync(work, {recursive: true, force: true});
+}
 for (const [what, text, closing] of [['style', style, '</style'], ['script', script, '</script']]) {
     if (text.toLowerCase().includes(closing)) {
         console.error(`assemble: the ${what} contains ${closing} and cannot be inlined`);
@@ -60,19 +75,27 @@ const policy = [
 ].join('; ');
 
 const icon = `data:image/png;base64,${readFileSync(iconPath).toString('base64')}`;
-const words = JSON.parse(execFileSync(process.execPath, [wordsPath], {encoding: 'utf8'}));
 // The catalogues, a data block that no browser runs; "<" written as an
 // escape, so that nothing in a translation can end the block.
-const catalogues = JSON.stringify(JSON.parse(words.catalogues)).replace(/</g, '\\u003c');
+const catalogues = JSON.stringify(cataloguesByCode).replace(/</g, '\\u003c');
 const parts = {'@CSP@': policy, '@ICON@': icon, '@STYLE@': style, '@SCRIPT@': script, '@WASM@': wasm,
     '@CATALOGUES@': catalogues};
 const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
-const shell = read(shellPath).replace(/@WORD:(\w+)@/g, (marker, name) => {
+// @WORD:name@ is the program's word in Bokmål; @WORD:name:code@ the same
+// word in the catalogue of standard `code`, for the lines shown before any
+// script runs (where the page cannot yet choose a standard).
+const shell = read(shellPath).replace(/@WORD:(\w+)(?::(\w+))?@/g, (marker, name, code) => {
     if (!(name in words)) {
         console.error(`assemble: no word ${name} for the shell`);
         process.exit(1);
     }
-    return escapeHtml(words[name]);
+    if (code === undefined) return escapeHtml(words[name]);
+    const text = cataloguesByCode[code]?.[words[name]];
+    if (typeof text !== 'string') {
+        console.error(`assemble: no word ${name} in ${code}`);
+        process.exit(1);
+    }
+    return escapeHtml(text);
 });
 for (const key of Object.keys(parts)) {
     if (shell.split(key).length !== 2) {

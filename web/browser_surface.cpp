@@ -21,23 +21,27 @@
 #include <utility>
 #include <vector>
 
-// ---- The page's side (page.js defines `page`). A row of a table reaches
+// ---- The page's side (page.js hands its bridge to the program's factory as Module['page']). A row of a table reaches
 // the page as one object with its fields named (json_fields.h).
 
-EM_JS(void, js_setWords, (const char* json, int length), { page.setWords(JSON.parse(UTF8ToString(json, length))); });
-EM_JS(void, js_setClientSize, (int width, int height), { page.setClientSize(width, height); });
-EM_JS(void, js_addBlock, (const char* json, int length), { page.addBlock(JSON.parse(UTF8ToString(json, length))); });
+EM_JS(void, js_setWords, (const char* json, int length),
+      { Module['page'].setWords(JSON.parse(UTF8ToString(json, length))); });
+EM_JS(void, js_setClientSize, (int width, int height), { Module['page'].setClientSize(width, height); });
+EM_JS(void, js_addBlock, (const char* json, int length),
+      { Module['page'].addBlock(JSON.parse(UTF8ToString(json, length))); });
 EM_JS(void, js_addControl, (const char* json, int length),
-      { page.addControl(JSON.parse(UTF8ToString(json, length))); });
+      { Module['page'].addControl(JSON.parse(UTF8ToString(json, length))); });
 // Rows top to top + rows of a picture of width x height; the page sees the
 // program's memory in place, without a copy.
-EM_JS(void, js_putRows, (int which, int width, int height, int top, int rows, const std::uint8_t* rgba),
-      { page.putRows(which, width, height, top, rows, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4)); });
+EM_JS(void, js_putRows, (int which, int width, int height, int top, int rows, const std::uint8_t* rgba), {
+    Module['page'].putRows(which, width, height, top, rows,
+                           new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4));
+});
 // Everything one event changed, as one record (see the fields in endEvent).
 EM_JS(void, js_news, (const char* json, int length), { Module['page'].news(JSON.parse(UTF8ToString(json, length))); });
 // {number, text}: a sentence of the lesson as shown, for the list of sentences.
 EM_JS(void, js_addSentence, (const char* json, int length),
-      { page.addSentence(JSON.parse(UTF8ToString(json, length))); });
+      { Module['page'].addSentence(JSON.parse(UTF8ToString(json, length))); });
 
 namespace sommerfugl::web {
 

@@ -1,168 +1,214 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's side of the window, in parts with one job each, put together
-// into the one page in this order: reading aloud (read_aloud.js), the
-// choice of layout (layout.js), the window's parts (window_parts.js, built
-// from what the program sends), their arrangement on the screen
+// The page, put together: the program made by its factory and handed the
+// page's bridge (what the program calls: the window's parts and pictures at
+// start-up, then one record of what each event changed), what the buttons
+// and keys do, and the start-up. Its parts, each a module of its own: the
+// program once made (program.js), the learner's standard (language.js), the
+// program's words (words.js), reading aloud (read_aloud.js), the choice of
+// layout (layout.js), the window (window.js) with its message and announcer
+// (message.js), its pictures (pictures.js) and what they share in making
+// their elements (elements.js), their arrangement on the screen
 // (arrangement.js), the flight's clock (clock.js), going from sentence to
-// sentence (sentences.js), practice (practice.js) and, here, the bridge:
-// what the program calls, what the buttons and keys do, and the start-up.
-'use strict';
+// sentence (sentences.js), practice (practice.js) and the report to a
+// learning platform (scorm.js).
+import createProgram from 'sommerfugl-program';
+import * as arrangement from './arrangement.js';
+import * as clock from './clock.js';
+import * as language from './language.js';
+import * as message from './message.js';
+import * as pictures from './pictures.js';
+import * as practice from './practice.js';
+import {connect, program} from './program.js';
+import * as readAloud from './read_aloud.js';
+import './scorm.js';
+import * as sentences from './sentences.js';
+import * as parts from './window.js';
+import {setWords, words} from './words.js';
 
-// The bridge: what the program calls, what the buttons and keys do,
-// and the start-up.
-const page = (() => {
-    const parts = windowParts;
-    let client = {width: 0, height: 0}; // the window's size in its own pixels, as the program gives it
-    let pauseButton = null;
-    let pauseCaption = '';
+let client = {width: 0, height: 0}; // the window's size in its own pixels, as the program gives it
+let pauseButton = null;
+let pauseCaption = '';
+let held = false; // by the learner's Pause, as the last record said
+let ended = false;
+let ready = false; // the window laid out and shown: from then on, the ticks run
+let due = -1; // the next tick's deadline, as the last record said
 
-    function showHeld(now) {
-        language.bind(pauseButton, 'text', () => language.t(now ? parts.words().resumeCaption : pauseCaption));
+function start() {
+    readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
+    if (ended) return;
+    program._sommerfugl_start(performance.now());
+    document.dispatchEvent(new Event('sommerfugl:start'));
+}
+
+function slutt() {
+    if (!ended) program._sommerfugl_slutt();
+}
+
+// Pause holds the flight where it is; Fortsett lets it go on with what was
+// left of the tick's period. Heard when it changed.
+function togglePause() {
+    if (ended) return;
+    const was = held;
+    if (held) program._sommerfugl_resume(performance.now());
+    else program._sommerfugl_pause(performance.now());
+    if (held !== was) message.announce(language.t(held ? words.paused : words.resumed));
+}
+
+function adoptPause(element) {
+    pauseButton = element;
+    pauseCaption = element.dataset.caption;
+}
+
+// What each button does, by the action its row in the program's tables
+// names (the window's Start and Slutt, and presentation/page_controls.h),
+// and the part that takes the button in hand. An action named there and
+// missing here is an error on the page's console.
+parts.setActions({
+    start: {press: start},
+    end: {press: slutt},
+    pause: {press: togglePause, adopt: adoptPause},
+    readAloud: {press: readAloud.toggled, adopt: readAloud.setUp},
+    previous: {press: sentences.previous},
+    next: {press: sentences.next},
+    sentences: {press: sentences.toggleList, adopt: sentences.adoptListToggle},
+    practice: {press: practice.toggled, adopt: practice.adopt},
+});
+
+// The page's one key handler. A key works wherever the focus is on the
+// page, but never in a field that takes text, and only pressed alone:
+// with a modifier, Shift too, it is the browser's or the reader's. A
+// button's key (from the program's tables; practice's answers only while
+// they are on the page) presses it; the keys that go from sentence to
+// sentence go there.
+function onKey(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || event.repeat || event.defaultPrevented)
+        return;
+    const target = event.target;
+    if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
+        return;
+    const button = parts.keyed.get(event.key.toUpperCase());
+    const act = button?.isConnected ? () => button.click() : sentences.keyAction(event.key, target);
+    if (!act) return;
+    event.preventDefault();
+    act();
+}
+
+// The program ends: the timer stops for good and the window closes; where
+// the browser keeps it open, one line is left in its place.
+function end() {
+    ended = true;
+    clock.stop();
+    arrangement.stop();
+    document.removeEventListener('keydown', onKey);
+    sentences.stop();
+    readAloud.stop();
+    document.dispatchEvent(new Event('sommerfugl:end'));
+    window.close();
+    parts.replaceWithLine();
+}
+
+// Hands the program language tags, most wanted first (as many as its
+// buffer takes: it gives none for more); its record says the standard it chose.
+function askForStandard(tags) {
+    for (let count = tags.length; count >= 0; count--) {
+        const bytes = new TextEncoder().encode(tags.slice(0, count).join(','));
+        const at = program._sommerfugl_text_buffer(bytes.length);
+        if (!at) continue;
+        program.HEAPU8.set(bytes, at); // the memory as it is after the call, which may have grown it
+        program._sommerfugl_languages(performance.now(), bytes.length);
+        return;
     }
+}
 
-    function start() {
-        if (clock.held()) showHeld(false);
-        readAloud.cancel(); // the sentence being read belongs to the flight that Start ends
-        if (!clock.start()) return;
-        practice.restart();
-        document.dispatchEvent(new Event('sommerfugl:start'));
-    }
+// ---- The start-up, in short tasks so that the page answers while it
+// starts on a slow machine: the pictures are drawn a step at a time, each
+// in a task of its own, then the window is built a few controls at a
+// time, then laid out for the screen and started. The window is busy
+// until then.
 
-    function slutt() {
-        if (!clock.ended()) Module._sommerfugl_slutt();
-    }
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-    function togglePause() {
-        const now = clock.togglePause();
-        if (now === null) return;
-        showHeld(now);
-        parts.announce(now ? parts.words().paused : parts.words().resumed);
-    }
-
-    parts.setActions({start, end: slutt, pause: togglePause, practice: practice.toggled, ...sentences.actions});
-
-    // A button's key works wherever the focus is on the page, but never in
-    // a field that takes text, nor with a modifier (which is the browser's);
-    // practice's answers only while they are on the page.
-    function onKey(event) {
-        if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || event.defaultPrevented) return;
-        const target = event.target;
-        if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
-            return;
-        const button = parts.keyed.get(event.key.toUpperCase());
-        if (!button?.isConnected) return;
-        event.preventDefault();
-        button.click();
-    }
-
-    // The program ends: the timer stops for good and the window closes; where
-    // the browser keeps it open, one line is left in its place.
-    function end() {
-        clock.stop();
-        arrangement.stop();
-        document.removeEventListener('keydown', onKey);
-        sentences.stop();
-        readAloud.stop();
-        document.dispatchEvent(new Event('sommerfugl:end'));
-        window.close();
-        parts.replaceWithLine();
-    }
-
-    // The window is moved to the top edge of the screen: the page scrolls to its top.
-    function scrollToTop() {
-        window.scrollTo(0, 0);
-    }
-
-    // ---- The start-up, in short tasks so that the page answers while it
-    // starts on a slow machine: the pictures are drawn a step at a time, each
-    // in a task of its own, then the window is built a few controls at a
-    // time, then laid out for the screen and started. The window is busy
-    // until then.
-
-    const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
-
-    async function load() {
-        const form = parts.form;
-        for (let step = 0, more = true; more; step++) {
-            await nextTask();
-            more = Module._sommerfugl_draw(step);
-        }
-        // The window is built a few controls at a time and laid out when it
-        // is whole; until then, its controls stand unplaced and are not shown.
-        form.style.visibility = 'hidden';
-        for (let step = 0, more = true; more; step++) {
-            await nextTask();
-            more = Module._sommerfugl_build(step);
-        }
+async function load() {
+    const form = parts.form;
+    for (let step = 0, more = true; more; step++) {
         await nextTask();
-        const due = Module._sommerfugl_load(performance.now());
-        // The choice of standard follows the window, after its buttons in the tab order.
-        // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
-        const choice = document.createElement('nav');
-        choice.append(language.makeChoice());
-        form.after(choice);
-        pauseButton = parts.buttons.find((button) => button.classList.contains('pause'));
-        pauseCaption = pauseButton.dataset.caption;
-        const geometry = parts.finish(client);
+        more = program._sommerfugl_draw(step);
+    }
+    // The window is built a few controls at a time and laid out when it
+    // is whole; until then, its controls stand unplaced and are not shown.
+    form.style.visibility = 'hidden';
+    for (let step = 0, more = true; more; step++) {
         await nextTask();
-        document.addEventListener('keydown', onKey);
-        arrangement.start(geometry);
-        await nextTask();
-        if (clock.ended()) return;
-        form.style.visibility = '';
-        parts.buttons[0].focus();
-        // The first tick stays due a period after the window was built.
-        clock.arm(due);
-        form.removeAttribute('aria-busy');
-        sentences.start();
-        document.dispatchEvent(new Event('sommerfugl:ready'));
+        more = program._sommerfugl_build(step);
     }
+    await nextTask();
+    program._sommerfugl_load(performance.now());
+    askForStandard(language.asked());
+    // The choice of standard follows the window, after its buttons in the tab order.
+    // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
+    const choice = document.createElement('nav');
+    choice.append(language.makeChoice((code) => askForStandard([code])));
+    form.after(choice);
+    const geometry = parts.finish(client);
+    await nextTask();
+    document.addEventListener('keydown', onKey);
+    arrangement.start(geometry);
+    await nextTask();
+    if (ended) return;
+    form.style.visibility = '';
+    parts.buttons[0].focus();
+    // The first tick stays due a period after the window was built.
+    ready = true;
+    clock.arm(due);
+    form.removeAttribute('aria-busy');
+    sentences.start();
+    document.dispatchEvent(new Event('sommerfugl:ready'));
+}
 
-    // The message box's news, and with it the list's mark.
-    function setMessage(news) {
-        parts.setMessage(news);
-        sentences.mark(!!news.text);
+// The program's one record of what an event changed (see the program's
+// browser_surface.h), applied here and nowhere else; nothing in it calls
+// back into the program.
+function news(record) {
+    if (record.standard) language.set(record.standard);
+    if (record.butterfly) pictures.moveButterfly(record.butterfly.left, record.butterfly.top);
+    if (record.frame) pictures.showFrame(record.frame);
+    for (const colour of record.colours ?? []) parts.setColour(colour);
+    if (record.message) message.setMessage(record.message);
+    sentences.mark(record.place);
+    if (record.practice) practice.news(record.practice);
+    if (record.held !== held) {
+        held = record.held;
+        language.bind(pauseButton, 'text', () => language.t(held ? words.resumeCaption : pauseCaption));
     }
+    if (record.scrollToTop) window.scrollTo(0, 0); // the window went to the screen's top edge
+    due = record.due;
+    if (ready) clock.arm(due);
+    if (record.ended) end();
+}
 
-    // The program's record of what an event changed, applied through the
-    // page's parts in the order the program wrote them.
-    function practiceNews(told) {
-        if (told.asked) practice.news({asked: told.asked});
-        else if (told.feedback) practice.news({feedback: told.feedback});
-        else if (told.score) practice.news({score: told.score.right, total: told.score.total, missed: told.score.missed.join(' ')});
-    }
-    function news(record) {
-        if (record.scrollToTop) scrollToTop();
-        if (record.butterfly) parts.moveButterfly(record.butterfly.left, record.butterfly.top);
-        if (record.frame) parts.showFrame(record.frame);
-        for (const colour of record.colours ?? []) parts.setColour(colour);
-        if (record.message) setMessage(record.message);
-        if (record.practice && !record.standard) practiceNews(record.practice);
-        if (record.ended) end();
-    }
+// What the program calls, as Module['page'].
+const bridge = {
+    setWords,
+    addSentence: sentences.addSentence,
+    setClientSize: (width, height) => {
+        client = {width, height};
+    },
+    addBlock: parts.addBlock,
+    addControl: (control) => {
+        if (control.element === 'practice') return practice.setUp(control);
+        const element = control.page ? parts.addPageControl(control) : parts.addControl(control);
+        if (control.page) sentences.placeInRow(control, element);
+        if (control.action) parts.adopt(control, element);
+        return element;
+    },
+    putRows: pictures.putRows,
+    news,
+};
 
-    return {
-        news,
-        setWords: (words) => {
-            parts.setWords(words);
-            sentences.setWords(words);
-        },
-        addSentence: sentences.addSentence,
-        setClientSize: (width, height) => {
-            client = {width, height};
-        },
-        addBlock: parts.addBlock,
-        addControl: (control) => {
-            if (control.element === 'practice') return practice.setUp(control);
-            if (!control.page) return parts.addControl(control);
-            const element = parts.addPageControl(control);
-            sentences.adopt(control, element);
-            practice.adopt(control, element);
-            return element;
-        },
-        putRows: parts.putRows, load,
-        layout: arrangement.layout,
-    };
-})();
-
-var Module = {onRuntimeInitialized: page.load, page};
+const made = {page: bridge, onRuntimeInitialized: load};
+connect(made);
+// For the page's tests and benchmarks only, the one name the page gives
+// its global object: the program (its exports sommerfugl_due,
+// sommerfugl_ticks... read what the page cannot show) and the layout chosen.
+Object.defineProperty(window, 'sommerfugl', {value: Object.freeze({program: made, layout: arrangement.layout})});
+createProgram(made);

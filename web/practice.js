@@ -1,135 +1,143 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Practice, the toggle Øv: while it is on, each sentence that comes, or that
 // the learner goes to, asks for its case before the chart shows it. The
-// program keeps the rules (presentation/practice.h): it holds the flight and
-// keeps the chart plain until the answer, and tells the page what is asked,
-// what the answer was worth and, at the farewell, the score. Here, the panel
-// that shows them, and what a screen reader hears of them: each once, in the
-// learner's standard. Off when the page opens; nothing is remembered.
-'use strict';
+// program keeps the rules (presentation/): it holds the flight and keeps the
+// chart plain until the answer, and tells the page, in its record of each
+// event, what is asked, what the answer was worth and, at the farewell, the
+// score, each in the learner's standard. Here, the panel that shows them,
+// and what a screen reader hears of them: each once. Off when the page opens; nothing is remembered.
+import * as language from './language.js';
+import * as message from './message.js';
+import {program} from './program.js';
+import * as sentences from './sentences.js';
+import {keyed} from './window.js';
+import {words} from './words.js';
 
-const practice = (() => {
-    const parts = windowParts;
-    let toggle = null;
-    let panel = null; // on the page while practice is on
-    let line = null; // the question, or the answer's feedback
-    let answers = null; // on the page while a question is on show
-    let result = null; // the score and the sentences missed, from the farewell to Start
-    let on = false;
+let toggle = null;
+let panel = null; // on the page while practice is on
+let line = null; // the question, or the answer's feedback
+let answers = null; // on the page while a question is on show
+let result = null; // the score and the sentences missed, from the farewell to Start
+let on = false;
 
-    const words = () => parts.words();
-    const add = (parent, tag, className) => {
-        const element = parent.appendChild(document.createElement(tag));
-        if (className) element.className = className;
-        return element;
-    };
-    // Words as the program gives them (in Bokmål), shown in the learner's standard.
-    const show = (element, text) => language.bind(element, 'text', () => text && language.t(text));
-    // Heard from the page's announcer: the question and the score a moment
-    // after the sentence that comes with them, which the message's own live
-    // region says, so that a screen reader says the sentence first; what is
-    // still to be said gives way to what comes after it.
-    let pending = 0;
-    const say = (text, delay = 0) => {
-        clearTimeout(pending);
-        if (delay) pending = setTimeout(() => parts.announce(text), delay);
-        else parts.announce(text);
-    };
-    const afterSentence = 200; // milliseconds
+const add = (parent, tag, className) => {
+    const element = parent.appendChild(document.createElement(tag));
+    if (className) element.className = className;
+    return element;
+};
+// Words as the program gives them (in Bokmål), shown in the learner's standard.
+const show = (element, text) => language.bind(element, 'text', () => language.t(text));
+// Heard from the page's announcer: the question and the score a moment
+// after the sentence that comes with them, which the message's own live
+// region says, so that a screen reader says the sentence first; what is
+// still to be said gives way to what comes after it.
+let pending = 0;
+const say = (text, delay = 0) => {
+    clearTimeout(pending);
+    if (delay) pending = setTimeout(() => message.announce(text), delay);
+    else message.announce(text);
+};
+const afterSentence = 200; // milliseconds
 
-    // A part of the panel leaves the page; a focus in it goes back to the
-    // toggle, from where Tab reaches the answers again at the next question.
-    function drop(element) {
-        if (element.contains(document.activeElement)) toggle.focus();
-        element.remove();
+// A part of the panel leaves the page; a focus in it goes back to the
+// toggle, from where Tab reaches the answers again at the next question.
+function drop(element) {
+    if (element.contains(document.activeElement)) toggle.focus();
+    element.remove();
+}
+
+function clear() {
+    clearTimeout(pending);
+    drop(answers);
+    drop(result);
+    line.textContent = '';
+}
+
+export function adopt(element) {
+    toggle = element;
+    toggle.setAttribute('aria-pressed', 'false');
+}
+
+// The panel, with the program's place for it under the whole window, in
+// the window's pixels; where the chart stands apart, it follows the
+// panel of buttons and the message, and scrolls with the chart.
+export function setUp(control) {
+    panel = document.createElement('div');
+    panel.id = 'ovelse';
+    for (const [name, value] of [['x', control.left], ['y', control.top], ['w', control.width], ['h', control.height],
+                                 ['font', control.fontPixels]])
+        panel.style.setProperty(`--${name}`, value);
+    line = add(panel, 'p', 'label');
+    answers = document.createElement('div');
+    answers.className = 'answers';
+    for (const [caption, key, dative] of [[words.dative, words.dativeKey, 1], [words.accusative, words.accusativeKey, 0]]) {
+        const button = add(answers, 'button');
+        button.type = 'button';
+        button.id = `cmd${caption}`;
+        show(button, caption);
+        button.setAttribute('aria-keyshortcuts', key);
+        keyed.set(key, button);
+        button.addEventListener('click', () => program._sommerfugl_answer(performance.now(), dative));
     }
+    result = document.createElement('div');
+    result.className = 'result';
+    return panel;
+}
 
-    function clear() {
-        clearTimeout(pending);
+export function toggled() {
+    on = !on;
+    toggle.setAttribute('aria-pressed', String(on));
+    if (on) {
+        const block = toggle.closest('.block');
+        panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
+        block.after(panel);
+    } else {
+        drop(panel);
+    }
+    program._sommerfugl_practice(performance.now(), on ? 1 : 0);
+}
+
+// At the farewell: the score, then each sentence missed, a link to it.
+function finished({right, total, missed, text, missedHeading}) {
+    result.replaceChildren();
+    add(result, 'p', 'label').textContent = text;
+    if (missed.length) {
+        const heading = add(result, 'p', 'label');
+        heading.id = 'bom';
+        heading.textContent = missedHeading;
+        const list = add(result, 'ol');
+        list.setAttribute('aria-labelledby', heading.id);
+        for (const number of missed) add(list, 'li').appendChild(sentences.link(number));
+    }
+    panel.appendChild(result);
+    say(text, afterSentence);
+    document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right, total}}));
+}
+
+// Where the page scrolls, the question and its answers come into view with
+// the sentence above them: the page goes to its top, then down as far as
+// the answers need, but never past the top of the panel with the sentence.
+function bringIntoView() {
+    window.scrollTo(0, 0);
+    const below = answers.getBoundingClientRect().bottom - window.innerHeight;
+    if (below > 0) window.scrollTo(0, Math.min(below, toggle.closest('.block').getBoundingClientRect().top));
+}
+
+// What the program's record tells of practice, its texts in the learner's
+// standard: a question asked, an answer's feedback, the score, or the
+// round gone (practice off, or Start).
+export function news(told) {
+    if (told.off || told.reset) {
+        clear();
+    } else if (told.question) {
+        line.after(answers);
+        line.textContent = told.questionText;
+        bringIntoView();
+        say(told.questionText, afterSentence);
+    } else {
         drop(answers);
-        drop(result);
-        show(line, '');
-    }
-
-    function adopt(control, element) {
-        if (control.action !== 'practice') return;
-        toggle = element;
-        toggle.setAttribute('aria-pressed', 'false');
-    }
-
-    // The panel, with the program's place for it under the whole window, in
-    // the window's pixels; where the chart stands apart, it follows the
-    // panel of buttons and the message, and scrolls with the chart.
-    function setUp(control) {
-        panel = document.createElement('div');
-        panel.id = 'ovelse';
-        for (const [name, value] of [['x', control.left], ['y', control.top], ['w', control.width], ['h', control.height],
-                                     ['font', control.fontPixels]])
-            panel.style.setProperty(`--${name}`, value);
-        line = add(panel, 'p', 'label');
-        answers = document.createElement('div');
-        answers.className = 'answers';
-        for (const [caption, key, dative] of [[words().dative, words().dativeKey, 1], [words().accusative, words().accusativeKey, 0]]) {
-            const button = add(answers, 'button');
-            button.type = 'button';
-            button.id = `cmd${caption}`;
-            show(button, caption);
-            button.setAttribute('aria-keyshortcuts', key);
-            parts.keyed.set(key, button);
-            button.addEventListener('click', () => clock.arm(Module._sommerfugl_answer(performance.now(), dative)));
-        }
-        result = document.createElement('div');
-        result.className = 'result';
-        return panel;
-    }
-
-    function toggled() {
-        on = !on;
-        toggle.setAttribute('aria-pressed', String(on));
-        if (on) {
-            const block = toggle.closest('.block');
-            panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
-            block.after(panel);
-        } else {
-            clear();
-            drop(panel);
-        }
-        clock.arm(Module._sommerfugl_practice(performance.now(), on ? 1 : 0));
-    }
-
-    // At the farewell: the score, then each sentence missed, a link to it.
-    function finished({score, total, missed}) {
-        const said = () => language.t(words().scorePattern).replace('{right}', score).replace('{total}', total);
-        result.replaceChildren();
-        language.bind(add(result, 'p', 'label'), 'text', said);
-        const misses = missed.split(' ').filter(Boolean);
-        if (misses.length) {
-            const heading = add(result, 'p', 'label');
-            heading.id = 'bom';
-            show(heading, words().missedHeading);
-            const list = add(result, 'ol');
-            list.setAttribute('aria-labelledby', heading.id);
-            for (const number of misses) add(list, 'li').appendChild(sentences.link(Number(number)));
-        }
-        panel.appendChild(result);
-        say(said(), afterSentence);
-        document.dispatchEvent(new CustomEvent('sommerfugl:round-finished', {detail: {right: score, total}}));
-    }
-
-    // What the program tells: a question asked, an answer's feedback, or the score.
-    function news(told) {
-        if (told.asked) {
-            line.after(answers);
-            show(line, words().practiceQuestion);
-            window.scrollTo(0, 0); // where the page scrolls, the question under the sentence comes into view
-            say(words().practiceQuestion, afterSentence);
-            return;
-        }
-        drop(answers);
-        show(line, told.feedback ?? '');
+        line.textContent = told.feedback ?? '';
         if (told.feedback) say(told.feedback);
-        else finished(told);
+        if (told.score) finished(told.score);
     }
-
-    return {adopt, setUp, toggled, news, restart: () => on && clear()};
-})();
+}

@@ -8,234 +8,230 @@
 // nothing here reaches into the page. Outside a platform no API is found
 // and nothing at all is done. An API that answers with errors never stops
 // the lesson: each error is read once, and nothing is tried again.
-'use strict';
 
-const scorm = (() => {
-    // The share of first answers right that passes a practice round, unless
-    // the platform says otherwise; the package's manifest carries it too.
-    // With two cases to choose from, guessing gets half right on average:
-    // 12 of the 15 sentences (80 %) is passed by guessing about once in 57
-    // rounds, and still forgives three slips.
-    const masteryScore = 80;
+// The share of first answers right that passes a practice round, unless
+// the platform says otherwise; the package's manifest carries it too.
+// With two cases to choose from, guessing gets half right on average:
+// 12 of the 15 sentences (80 %) is passed by guessing about once in 57
+// rounds, and still forgives three slips.
 
-    // SCORM 1.2 looks this many windows up the chain of parents.
-    const parentSteps = 7;
+export const masteryScore = 80;
 
-    // ---- The pure parts.
+// SCORM 1.2 looks this many windows up the chain of parents.
+const parentSteps = 7;
 
-    // A session's length as CMITimespan, HHHH:MM:SS.SS, in whole hundredths
-    // (never rounded up into a second that has not passed).
-    function sessionTime(milliseconds) {
-        const hundredths = Math.min(Math.max(Math.floor(milliseconds / 10), 0), 9999 * 360000 + 359999);
-        const pad = (value, width) => String(value).padStart(width, '0');
-        const hours = Math.floor(hundredths / 360000);
-        const minutes = Math.floor(hundredths / 6000) % 60;
-        const seconds = Math.floor(hundredths / 100) % 60;
-        return `${pad(hours, 4)}:${pad(minutes, 2)}:${pad(seconds, 2)}.${pad(hundredths % 100, 2)}`;
-    }
+// ---- The pure parts.
 
-    // A round's score as the percentage a platform grades against its 100:
-    // at most two decimals (13 of 15 is 86.67). Null for no round at all.
-    function percentage(right, total) {
-        if (!Number.isInteger(right) || !Number.isInteger(total) || total <= 0 || right < 0 || right > total)
+// A session's length as CMITimespan, HHHH:MM:SS.SS, in whole hundredths
+// (never rounded up into a second that has not passed).
+export function sessionTime(milliseconds) {
+    const hundredths = Math.min(Math.max(Math.floor(milliseconds / 10), 0), 9999 * 360000 + 359999);
+    const pad = (value, width) => String(value).padStart(width, '0');
+    const hours = Math.floor(hundredths / 360000);
+    const minutes = Math.floor(hundredths / 6000) % 60;
+    const seconds = Math.floor(hundredths / 100) % 60;
+    return `${pad(hours, 4)}:${pad(minutes, 2)}:${pad(seconds, 2)}.${pad(hundredths % 100, 2)}`;
+}
+
+// A round's score as the percentage a platform grades against its 100:
+// at most two decimals (13 of 15 is 86.67). Null for no round at all.
+export function percentage(right, total) {
+    if (!Number.isInteger(right) || !Number.isInteger(total) || total <= 0 || right < 0 || right > total)
+        return null;
+    return Math.round((right * 10000) / total) / 100;
+}
+
+// A number 0 to 100 as the platform writes it ("80", "86.67"); null for
+// anything else, such as the empty value of a score never given.
+export function scoreFrom(text) {
+    if (typeof text !== 'string' || !/^\s*\d+(\.\d+)?\s*$/.test(text)) return null;
+    const value = Number(text);
+    return value <= 100 ? value : null;
+}
+
+// The statuses in the order that the lesson moves them: a status is only
+// ever written over by one further on. "completed" and "passed" are
+// never lowered. "failed" stands above "completed" and below "passed":
+// it says that a round was scored below the mastery score, which
+// watching the film again does not change, and a better round turns it
+// into "passed". A platform that knows the mastery score does the same
+// from the score itself.
+const rank = {'not attempted': 0, browsed: 0, incomplete: 1, completed: 2, failed: 3, passed: 4};
+
+// The status to write where the platform has `current` and the lesson
+// has come to `wanted`; null where `current` stands.
+export function statusAfter(current, wanted) {
+    return (rank[wanted] ?? 0) > (rank[current] ?? 0) ? wanted : null;
+}
+
+// What a finished round reports, given the best score the platform has
+// (null: none): the score, and the status that goes with it; null where
+// the round did no better. The best round stands, so that a learner who
+// practises again never loses a result already earned.
+export function roundReport(right, total, best, mastery) {
+    const raw = percentage(right, total);
+    if (raw === null || (best !== null && raw <= best)) return null;
+    return {raw, status: raw >= mastery ? 'passed' : 'failed'};
+}
+
+// ---- Finding the platform.
+
+// The API in `start` or a window above it, a bounded number of steps up.
+// A window of another origin cannot be read: the search stops there.
+function apiAbove(start) {
+    let win = start;
+    for (let step = 0; win && step <= parentSteps; step++) {
+        try {
+            const api = win.API;
+            if (api && typeof api.LMSInitialize === 'function') return api;
+            const parent = win.parent;
+            if (!parent || parent === win) return null;
+            win = parent;
+        } catch {
             return null;
-        return Math.round((right * 10000) / total) / 100;
+        }
     }
+    return null;
+}
 
-    // A number 0 to 100 as the platform writes it ("80", "86.67"); null for
-    // anything else, such as the empty value of a score never given.
-    function scoreFrom(text) {
-        if (typeof text !== 'string' || !/^\s*\d+(\.\d+)?\s*$/.test(text)) return null;
-        const value = Number(text);
-        return value <= 100 ? value : null;
+// As SCORM 1.2 has it: up from the page itself, then up from the window
+// that opened it (a platform that opens its lessons in a window of their own).
+export function findApi(win) {
+    const found = apiAbove(win);
+    if (found) return found;
+    for (const opener of [() => win.opener, () => win.top.opener]) {
+        let other = null;
+        try {
+            other = opener();
+        } catch {
+            other = null;
+        }
+        const api = other ? apiAbove(other) : null;
+        if (api) return api;
     }
+    return null;
+}
 
-    // The statuses in the order that the lesson moves them: a status is only
-    // ever written over by one further on. "completed" and "passed" are
-    // never lowered. "failed" stands above "completed" and below "passed":
-    // it says that a round was scored below the mastery score, which
-    // watching the film again does not change, and a better round turns it
-    // into "passed". A platform that knows the mastery score does the same
-    // from the score itself.
-    const rank = {'not attempted': 0, browsed: 0, incomplete: 1, completed: 2, failed: 3, passed: 4};
+// ---- The report.
 
-    // The status to write where the platform has `current` and the lesson
-    // has come to `wanted`; null where `current` stands.
-    function statusAfter(current, wanted) {
-        return (rank[wanted] ?? 0) > (rank[current] ?? 0) ? wanted : null;
-    }
+// Connects to `api` and reports what `events` (the page's document)
+// says happened. `win` gives pagehide, `visibility()` whether the page
+// is hidden, `now()` the time in milliseconds, and `warn` receives each
+// error as the platform states it.
+export function report(api, {events, win, visibility, now, warn}) {
+    const begun = now();
+    let open = false; // between LMSInitialize and LMSFinish
+    let gone = false; // the API threw: nothing more is said to it
+    let status = '';
+    let best = null;
+    let mastery = masteryScore;
 
-    // What a finished round reports, given the best score the platform has
-    // (null: none): the score, and the status that goes with it; null where
-    // the round did no better. The best round stands, so that a learner who
-    // practises again never loses a result already earned.
-    function roundReport(right, total, best, mastery) {
-        const raw = percentage(right, total);
-        if (raw === null || (best !== null && raw <= best)) return null;
-        return {raw, status: raw >= mastery ? 'passed' : 'failed'};
-    }
-
-    // ---- Finding the platform.
-
-    // The API in `start` or a window above it, a bounded number of steps up.
-    // A window of another origin cannot be read: the search stops there.
-    function apiAbove(start) {
-        let win = start;
-        for (let step = 0; win && step <= parentSteps; step++) {
-            try {
-                const api = win.API;
-                if (api && typeof api.LMSInitialize === 'function') return api;
-                const parent = win.parent;
-                if (!parent || parent === win) return null;
-                win = parent;
-            } catch {
-                return null;
-            }
-        }
-        return null;
-    }
-
-    // As SCORM 1.2 has it: up from the page itself, then up from the window
-    // that opened it (a platform that opens its lessons in a window of their own).
-    function findApi(win) {
-        const found = apiAbove(win);
-        if (found) return found;
-        for (const opener of [() => win.opener, () => win.top.opener]) {
-            let other = null;
-            try {
-                other = opener();
-            } catch {
-                other = null;
-            }
-            const api = other ? apiAbove(other) : null;
-            if (api) return api;
-        }
-        return null;
-    }
-
-    // ---- The report.
-
-    // Connects to `api` and reports what `events` (the page's document)
-    // says happened. `win` gives pagehide, `visibility()` whether the page
-    // is hidden, `now()` the time in milliseconds, and `warn` receives each
-    // error as the platform states it.
-    function report(api, {events, win, visibility, now, warn}) {
-        const begun = now();
-        let open = false; // between LMSInitialize and LMSFinish
-        let gone = false; // the API threw: nothing more is said to it
-        let status = '';
-        let best = null;
-        let mastery = masteryScore;
-
-        // One call; a call that throws means the API is gone (its window
-        // closed or navigated): nothing more is said to it.
-        function call(name, ...args) {
-            if (gone) return null;
-            try {
-                return String(api[name](...args));
-            } catch {
-                gone = true;
-                close();
-                return null;
-            }
-        }
-
-        // The error of the call just made, read once, and passed on.
-        function readError(what) {
-            const code = call('LMSGetLastError');
-            if (code === null || code === '' || code === '0') return false;
-            const text = call('LMSGetErrorString', code);
-            warn(`${what}: ${code}${text ? ` ${text}` : ''}`);
-            return true;
-        }
-
-        function get(element) {
-            const value = call('LMSGetValue', element);
-            return readError(`LMSGetValue(${element})`) ? null : value;
-        }
-
-        function set(element, value) {
-            if (call('LMSSetValue', element, value) === 'false') readError(`LMSSetValue(${element})`);
-        }
-
-        function commit() {
-            if (call('LMSCommit', '') === 'false') readError('LMSCommit');
-        }
-
-        function setStatus(wanted) {
-            const next = statusAfter(status, wanted);
-            if (!next) return false;
-            set('cmi.core.lesson_status', next);
-            status = next; // a write that failed is not tried again
-            return true;
-        }
-
-        function running() {
-            if (open && setStatus('incomplete')) commit();
-        }
-
-        function farewell() {
-            if (open && setStatus('completed')) commit();
-        }
-
-        function roundFinished(event) {
-            if (!open) return;
-            const {right, total} = event.detail ?? {};
-            const result = roundReport(right, total, best, mastery);
-            if (!result) return;
-            best = result.raw;
-            set('cmi.core.score.raw', String(result.raw));
-            set('cmi.core.score.min', '0');
-            set('cmi.core.score.max', '100');
-            setStatus(result.status);
-            commit();
-        }
-
-        function hidden() {
-            if (open && visibility() === 'hidden') commit();
-        }
-
-        // The session's end: its length, kept, and the platform told, once.
-        function finish() {
-            if (!open) return;
-            set('cmi.core.session_time', sessionTime(now() - begun));
-            commit();
-            if (call('LMSFinish', '') === 'false') readError('LMSFinish');
+    // One call; a call that throws means the API is gone (its window
+    // closed or navigated): nothing more is said to it.
+    function call(name, ...args) {
+        if (gone) return null;
+        try {
+            return String(api[name](...args));
+        } catch {
+            gone = true;
             close();
-        }
-
-        const listeners = [
-            [events, 'sommerfugl:ready', running], [events, 'sommerfugl:start', running],
-            [events, 'sommerfugl:farewell', farewell], [events, 'sommerfugl:round-finished', roundFinished],
-            [events, 'sommerfugl:end', finish], [events, 'visibilitychange', hidden], [win, 'pagehide', finish],
-        ];
-
-        function close() {
-            open = false;
-            for (const [target, type, listener] of listeners) target.removeEventListener(type, listener);
-        }
-
-        if (call('LMSInitialize', '') !== 'true') {
-            // Not begun: every further call would be refused as well.
-            readError('LMSInitialize');
-            return;
-        }
-        open = true;
-        for (const [target, type, listener] of listeners) target.addEventListener(type, listener);
-        status = get('cmi.core.lesson_status') ?? '';
-        best = scoreFrom(get('cmi.core.score.raw'));
-        mastery = scoreFrom(get('cmi.student_data.mastery_score')) ?? masteryScore;
-    }
-
-    if (typeof window === 'object' && typeof document === 'object') {
-        const api = findApi(window);
-        if (api) {
-            report(api, {
-                events: document, win: window, visibility: () => document.visibilityState,
-                now: () => performance.now(), warn: (text) => console.warn(`SCORM: ${text}`),
-            });
+            return null;
         }
     }
 
-    return {masteryScore, sessionTime, percentage, scoreFrom, statusAfter, roundReport, findApi, report};
-})();
+    // The error of the call just made, read once, and passed on.
+    function readError(what) {
+        const code = call('LMSGetLastError');
+        if (code === null || code === '' || code === '0') return false;
+        const text = call('LMSGetErrorString', code);
+        warn(`${what}: ${code}${text ? ` ${text}` : ''}`);
+        return true;
+    }
+
+    function get(element) {
+        const value = call('LMSGetValue', element);
+        return readError(`LMSGetValue(${element})`) ? null : value;
+    }
+
+    function set(element, value) {
+        if (call('LMSSetValue', element, value) === 'false') readError(`LMSSetValue(${element})`);
+    }
+
+    function commit() {
+        if (call('LMSCommit', '') === 'false') readError('LMSCommit');
+    }
+
+    function setStatus(wanted) {
+        const next = statusAfter(status, wanted);
+        if (!next) return false;
+        set('cmi.core.lesson_status', next);
+        status = next; // a write that failed is not tried again
+        return true;
+    }
+
+    function running() {
+        if (open && setStatus('incomplete')) commit();
+    }
+
+    function farewell() {
+        if (open && setStatus('completed')) commit();
+    }
+
+    function roundFinished(event) {
+        if (!open) return;
+        const {right, total} = event.detail ?? {};
+        const result = roundReport(right, total, best, mastery);
+        if (!result) return;
+        best = result.raw;
+        set('cmi.core.score.raw', String(result.raw));
+        set('cmi.core.score.min', '0');
+        set('cmi.core.score.max', '100');
+        setStatus(result.status);
+        commit();
+    }
+
+    function hidden() {
+        if (open && visibility() === 'hidden') commit();
+    }
+
+    // The session's end: its length, kept, and the platform told, once.
+    function finish() {
+        if (!open) return;
+        set('cmi.core.session_time', sessionTime(now() - begun));
+        commit();
+        if (call('LMSFinish', '') === 'false') readError('LMSFinish');
+        close();
+    }
+
+    const listeners = [
+        [events, 'sommerfugl:ready', running], [events, 'sommerfugl:start', running],
+        [events, 'sommerfugl:farewell', farewell], [events, 'sommerfugl:round-finished', roundFinished],
+        [events, 'sommerfugl:end', finish], [events, 'visibilitychange', hidden], [win, 'pagehide', finish],
+    ];
+
+    function close() {
+        open = false;
+        for (const [target, type, listener] of listeners) target.removeEventListener(type, listener);
+    }
+
+    if (call('LMSInitialize', '') !== 'true') {
+        // Not begun: every further call would be refused as well.
+        readError('LMSInitialize');
+        return;
+    }
+    open = true;
+    for (const [target, type, listener] of listeners) target.addEventListener(type, listener);
+    status = get('cmi.core.lesson_status') ?? '';
+    best = scoreFrom(get('cmi.core.score.raw'));
+    mastery = scoreFrom(get('cmi.student_data.mastery_score')) ?? masteryScore;
+}
+
+if (typeof window === 'object' && typeof document === 'object') {
+    const api = findApi(window);
+    if (api) {
+        report(api, {
+            events: document, win: window, visibility: () => document.visibilityState,
+            now: () => performance.now(), warn: (text) => console.warn(`SCORM: ${text}`),
+        });
+    }
+}

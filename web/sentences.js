@@ -4,158 +4,148 @@
 // presenter's remote sends them), the list of the sentences, each a link
 // to its address (#setning-8), and that address opening the page there.
 // The flight itself decides where each goes and what is then on show.
-'use strict';
+import * as arrangement from './arrangement.js';
+import * as language from './language.js';
+import {program} from './program.js';
+import {words} from './words.js';
 
-const sentences = (() => {
-    const texts = []; // the sentences as shown, by number, from 1
-    const links = []; // the list's, by number
-    let words = {};
-    let toggle = null;
-    let list = null;
-    let ready = false;
+const texts = []; // the sentences as shown, by number, from 1
+const links = []; // the list's, by number
+let toggle = null;
+let list = null;
+let ready = false;
 
-    // Each goes to its sentence and returns when the next tick is due, as
-    // the clock wants it (negative while the flight is held: it stays held).
-    const go = (jump) => {
-        if (!ready || clock.ended()) return;
-        clock.arm(jump(performance.now()));
-    };
-    const previous = () => go((now) => Module._sommerfugl_previous(now));
-    const next = () => go((now) => Module._sommerfugl_next(now));
-    const goTo = (number) => go((now) => Module._sommerfugl_go_to(now, number));
+// Each goes to its sentence; the program's record of the jump says what
+// is then on show and when the next tick is due.
+const go = (jump) => {
+    if (ready) jump(performance.now());
+};
+const previous = () => go((now) => program._sommerfugl_previous(now));
+const next = () => go((now) => program._sommerfugl_next(now));
+const goTo = (number) => go((now) => program._sommerfugl_go_to(now, number));
 
-    function numberIn(hash) {
-        const prefix = `#${words.sentenceAddress}`;
-        if (!hash.startsWith(prefix)) return 0;
-        const number = Number(hash.slice(prefix.length));
-        return Number.isInteger(number) && number >= 1 && number < texts.length ? number : 0;
+function numberIn(hash) {
+    const prefix = `#${words.sentenceAddress}`;
+    if (!hash.startsWith(prefix)) return 0;
+    const number = Number(hash.slice(prefix.length));
+    return Number.isInteger(number) && number >= 1 && number < texts.length ? number : 0;
+}
+
+// Open, the list reaches no further than the screen's lower edge, where
+// it may stand pinned, nor over the button that closes it (under the
+// whole window), and scrolls within itself.
+const listMargin = 8;
+const leastListHeight = 120;
+function showList(open) {
+    toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
+    list.hidden = !open;
+    // Open, its block lies over the blocks below it, and over the room.
+    toggle.closest('.block')?.toggleAttribute('data-list-open', open);
+    if (open) {
+        list.style.maxHeight = '';
+        const top = list.getBoundingClientRect().top;
+        const toggleTop = toggle.getBoundingClientRect().top;
+        const room = (toggleTop > top ? toggleTop : window.innerHeight) - top - listMargin;
+        list.style.maxHeight = `${Math.max(leastListHeight, room)}px`;
     }
+}
 
-    // Open, the list reaches no further than the screen's lower edge, where
-    // it may stand pinned, nor over the button that closes it (under the
-    // whole window), and scrolls within itself.
-    const listMargin = 8;
-    const leastListHeight = 120;
-    function showList(open) {
-        toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
-        list.hidden = !open;
-        // Open, its block lies over the blocks below it, and over the room.
-        toggle.closest('.block')?.toggleAttribute('data-list-open', open);
-        if (open) {
-            list.style.maxHeight = '';
-            const top = list.getBoundingClientRect().top;
-            const toggleTop = toggle.getBoundingClientRect().top;
-            const room = (toggleTop > top ? toggleTop : window.innerHeight) - top - listMargin;
-            list.style.maxHeight = `${Math.max(leastListHeight, room)}px`;
-        }
+// Forrige, Neste, Setninger and Øv share a row of their own where the
+// chart stands apart, which wraps where a reader's spacing makes them
+// wider than the row, and leaves the row of Start and Slutt as it is.
+let row = null;
+export function placeInRow(control, element) {
+    if (!control.line) return;
+    if (!row) {
+        row = document.createElement('div');
+        row.className = 'page-row';
+        element.before(row);
     }
+    row.appendChild(element);
+}
 
-    // Forrige, Neste, Setninger and Øv share a row of their own where the
-    // chart stands apart, which wraps where a reader's spacing makes them
-    // wider than the row, and leaves the row of Start and Slutt as it is.
-    let row = null;
-    function adopt(control, element) {
-        if (!control.line) return;
-        if (!row) {
-            row = document.createElement('div');
-            row.className = 'page-row';
-            element.before(row);
-        }
-        row.appendChild(element);
-        if (control.action !== 'sentences') return;
-        // The list hangs from the button that opens it, over what lies below.
-        toggle = element;
-        list = document.createElement('ol');
-        list.id = 'setningsliste';
-        list.className = 'sentence-list';
-        list.setAttribute('aria-label', words.sentencesCaption);
-        toggle.setAttribute('aria-controls', list.id);
-        for (let number = 1; number < texts.length; number++) {
-            const item = document.createElement('li');
-            item.appendChild(links[number] = link(number));
-            list.appendChild(item);
-        }
-        showList(false);
-        toggle.after(list);
+// The list hangs from the button that opens it, over what lies below.
+export function adoptListToggle(element) {
+    toggle = element;
+    list = document.createElement('ol');
+    list.id = 'setningsliste';
+    list.className = 'sentence-list';
+    language.bind(list, 'aria-label', () => language.t(words.sentencesCaption));
+    toggle.setAttribute('aria-controls', list.id);
+    for (let number = 1; number < texts.length; number++) {
+        const item = document.createElement('li');
+        item.appendChild(links[number] = link(number));
+        list.appendChild(item);
     }
+    showList(false);
+    toggle.after(list);
+}
 
-    function addSentence({number, text}) {
-        texts[number] = text;
-    }
+export function addSentence({number, text}) {
+    texts[number] = text;
+}
 
-    // A link to a sentence's address, as the list has it and practice's
-    // sentences missed. The address stays the link's, to be copied; going
-    // there needs no change of address, so the same link works twice.
-    function link(number) {
-        const a = document.createElement('a');
-        a.href = `#${words.sentenceAddress}${number}`;
-        a.lang = words.lessonLanguage;
-        a.textContent = texts[number];
-        a.addEventListener('click', (event) => {
-            event.preventDefault();
-            try {
-                history.replaceState(null, '', a.href);
-            } catch {
-                // a page in a frame of another origin may not change its address: it goes there all the same
-            }
-            goTo(number);
-        });
-        return a;
-    }
-
-    // The sentence on show carries the mark; between two sentences, none
-    // does. Only the link that loses it and the one that gains it change.
-    let marked = 0;
-    function mark(shown) {
-        const number = shown ? Module._sommerfugl_sentence() : 0;
-        if (number === marked) return;
-        links[marked]?.removeAttribute('aria-current');
-        links[number]?.setAttribute('aria-current', 'true');
-        marked = number;
-    }
-
-    // Left and Right anywhere on the page but in a field that takes text;
-    // Page Up and Page Down only where the page does not scroll, so that
-    // elsewhere they still scroll it to the chart.
-    function onKey(event) {
-        if (!ready || event.repeat || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || event.defaultPrevented) return;
-        const target = event.target;
-        if (target instanceof Element && target.closest('input, textarea, select, [contenteditable]:not([contenteditable="false"])'))
-            return;
-        const paging = event.key === 'PageUp' || event.key === 'PageDown';
-        if (paging && (arrangement.layout()?.scroll || (target instanceof Element && target.closest('.sentence-list'))))
-            return;
-        const act = {ArrowLeft: previous, PageUp: previous, ArrowRight: next, PageDown: next}[event.key];
-        if (!act) return;
+// A link to a sentence's address, as the list has it and practice's
+// sentences missed. The address stays the link's, to be copied; going
+// there needs no change of address, so the same link works twice.
+export function link(number) {
+    const a = document.createElement('a');
+    a.href = `#${words.sentenceAddress}${number}`;
+    a.lang = words.lessonLanguage;
+    a.textContent = texts[number];
+    a.addEventListener('click', (event) => {
         event.preventDefault();
-        act();
-    }
+        try {
+            history.replaceState(null, '', a.href);
+        } catch {
+            // a page in a frame of another origin may not change its address: it goes there all the same
+        }
+        goTo(number);
+    });
+    return a;
+}
 
-    const onHash = () => {
-        const number = numberIn(location.hash);
-        if (number) goTo(number);
-    };
+// The sentence on show carries the mark; between two sentences, and at
+// the farewell, none does. place: the sentence on show, as the program's
+// record gives it. Only the link that loses it and the one that gains it change.
+let marked = 0;
+export function mark(place) {
+    const number = links[place] ? place : 0;
+    if (number === marked) return;
+    links[marked]?.removeAttribute('aria-current');
+    links[number]?.setAttribute('aria-current', 'true');
+    marked = number;
+}
 
-    // Once the flight runs: to the sentence the address names, if it names one.
-    function start() {
-        ready = true;
-        document.addEventListener('keydown', onKey);
-        window.addEventListener('hashchange', onHash);
-        onHash();
-    }
+// Left and Right go to the sentence before and the next one; Page Up and
+// Page Down too, but only where the page does not scroll, so that
+// elsewhere they still scroll it to the chart. Returns what the key does
+// here, or null.
+const goingKeys = {ArrowLeft: previous, PageUp: previous, ArrowRight: next, PageDown: next};
+export function keyAction(key, target) {
+    if (!ready || !goingKeys[key]) return null;
+    const paging = key === 'PageUp' || key === 'PageDown';
+    if (paging && (arrangement.layout()?.scroll || (target instanceof Element && target.closest('.sentence-list'))))
+        return null;
+    return goingKeys[key];
+}
 
-    function stop() {
-        ready = false;
-        document.removeEventListener('keydown', onKey);
-        window.removeEventListener('hashchange', onHash);
-    }
+const onHash = () => {
+    const number = numberIn(location.hash);
+    if (number) goTo(number);
+};
 
-    const actions = {previous, next, sentences: () => showList(list.hidden)};
+// Once the flight runs: to the sentence the address names, if it names one.
+export function start() {
+    ready = true;
+    window.addEventListener('hashchange', onHash);
+    onHash();
+}
 
-    return {
-        setWords: (given) => {
-            words = given;
-        },
-        addSentence, adopt, link, mark, start, stop, actions,
-    };
-})();
+export function stop() {
+    ready = false;
+    window.removeEventListener('hashchange', onHash);
+}
+
+export {next, previous};
+export const toggleList = () => showList(list.hidden);

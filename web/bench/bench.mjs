@@ -193,7 +193,7 @@ async function flightBenchmarks(browser) {
         await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
         const [paint, startedBy] = await page.evaluate(() => [
             performance.getEntriesByName('first-contentful-paint')[0].startTime,
-            Module._sommerfugl_due() - 150 - Module._sommerfugl_ticks() * 150,
+            sommerfugl.program._sommerfugl_due() - 150 - sommerfugl.program._sommerfugl_ticks() * 150,
         ]);
         paints.push(paint);
         starts.push(startedBy);
@@ -240,7 +240,7 @@ async function flightBenchmarks(browser) {
             }, {once: true});
             window.setTimeout = function (callback, delay, ...rest) {
                 return setTimeoutOfPage.call(window, (...args) => {
-                    const due = up ? Module._sommerfugl_due() : -1;
+                    const due = up ? sommerfugl.program._sommerfugl_due() : -1;
                     if (due >= 0) window.pageLateness.push(performance.now() - due);
                     return callback(...args);
                 }, delay, ...rest);
@@ -362,7 +362,7 @@ async function startUpBenchmarks(browser) {
         };
         const rounds = [];
         for (let round = 0; round < ratioRounds; round++) {
-            const pageTick = await perStep(pageUrl, started, () => Module._sommerfugl_ticks());
+            const pageTick = await perStep(pageUrl, started, () => sommerfugl.program._sommerfugl_ticks());
             const bareStep = await perStep(bareUrl, bareStarted, () => window.steps);
             rounds.push({pageTick, bareStep, ratio: pageTick.wall / bareStep.wall, cpuRatio: pageTick.cpu / bareStep.cpu});
             console.log(`main-thread time per tick over ${ratioSeconds} s of real time, round ${round + 1}: the page `
@@ -405,13 +405,13 @@ async function jumpBenchmarks(browser) {
             await page.evaluate(started);
             await page.evaluate(() => new Promise((resolve) => {
                 const watch = setInterval(() => {
-                    if (Module._sommerfugl_ticks() < 3) return;
+                    if (sommerfugl.program._sommerfugl_ticks() < 3) return;
                     clearInterval(watch);
                     resolve();
                 }, 20);
             }));
             await page.evaluate(() => document.getElementById('cmdPause').click());
-            const before = await page.evaluate(() => Module._sommerfugl_sentence());
+            const before = await page.evaluate(() => sommerfugl.program._sommerfugl_sentence());
             const cdp = await page.createCDPSession();
             await cdp.send('Performance.enable');
             const taskTime = async () => {
@@ -427,7 +427,7 @@ async function jumpBenchmarks(browser) {
                 const start = await taskTime();
                 await pressNeste();
                 times.push((await taskTime() - start) * 1000);
-                reached.push(await page.evaluate(() => Module._sommerfugl_sentence()));
+                reached.push(await page.evaluate(() => sommerfugl.program._sommerfugl_sentence()));
             }
             const expected = Array.from({length: 16}, (_, i) => i + 1);
             if (before !== 0 || reached.join() !== expected.join())

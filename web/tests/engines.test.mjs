@@ -56,7 +56,7 @@ after(async () => {
 // Resolves once the program has started and run the given number of ticks.
 const ticksRun = `(count) => (${started})().then(() => new Promise((resolve) => {
     const wait = () => {
-        if (Module._sommerfugl_ticks() >= count) resolve(Module._sommerfugl_ticks());
+        if (sommerfugl.program._sommerfugl_ticks() >= count) resolve(sommerfugl.program._sommerfugl_ticks());
         else setTimeout(wait, 5);
     };
     wait();
@@ -294,8 +294,8 @@ const checks = [
         // The window closes where the browser lets the page close it (Firefox
         // does, for a tab its driver opened); elsewhere one line is left in it.
         const ended = await view.evaluate(() => ({
-            text: document.getElementById('avsluttet')?.textContent, due: Module._sommerfugl_due(),
-            ticks: Module._sommerfugl_ticks(),
+            text: document.getElementById('avsluttet')?.textContent, due: sommerfugl.program._sommerfugl_due(),
+            ticks: sommerfugl.program._sommerfugl_ticks(),
         })).catch(async (error) => {
             if (await view.isClosed()) return null;
             throw error;
@@ -306,7 +306,7 @@ const checks = [
         }
         assert.deepEqual({text: ended.text, due: ended.due}, {text: 'Programmet er avsluttet.', due: -1});
         await new Promise((resolve) => setTimeout(resolve, 400));
-        assert.equal(await view.evaluate(() => Module._sommerfugl_ticks()), ended.ticks, 'no tick after the end');
+        assert.equal(await view.evaluate(() => sommerfugl.program._sommerfugl_ticks()), ended.ticks, 'no tick after the end');
         await view.close();
     }],
 
@@ -346,6 +346,38 @@ const checks = [
     // sideways and upright (in WebKit, in a frame).
     ['the lamp\'s cord shows in a room drawn smaller than its own pixels', async (engine, t) => {
         for (const [width, height] of [[844, 390], [390, 844]]) await cordShows(engine, t, width, height);
+    }],
+
+    // A laptop's 1280 x 1024 at 200 % zoom, 640 x 512 CSS pixels (at 2x where
+    // the driver makes that, WebKit's at 1x): when practice asks, its
+    // question and both answers come into view with the sentence, the page
+    // scrolled where it had to be.
+    ['at 640 x 512, practice\'s question and its answers are in view when asked', async (engine, t) => {
+        const ratio = engine.ratios.includes(2) ? 2 : 1;
+        const view = await engine.open(pageUrl, {width: 640, height: 512, ratio});
+        await view.evaluate(ticksRun, 1);
+        const asked = await view.evaluate(`() => new Promise((resolve) => {
+            window.scrollTo(0, document.documentElement.scrollHeight); // the learner has scrolled to the nouns
+            document.getElementById('cmdOv').click();
+            document.getElementById('cmdNeste').click();
+            const look = () => {
+                const answers = [...document.querySelectorAll('#ovelse .answers button')];
+                if (!answers.length) return setTimeout(look, 20);
+                requestAnimationFrame(() => requestAnimationFrame(() => {
+                    const parts = [document.querySelector('#ovelse p'), ...answers, document.getElementById('lblMelding')];
+                    resolve({width: innerWidth, height: innerHeight, parts: parts.map((part) => {
+                        const box = part.getBoundingClientRect();
+                        return {id: part.id || part.textContent, top: box.top, bottom: box.bottom, left: box.left, right: box.right};
+                    })});
+                }));
+            };
+            look();
+        })`);
+        writeFileSync(path.join(screens, `${engine.name}-practice-640x512-${ratio}x.png`), await view.screenshot());
+        await view.close();
+        t.diagnostic(`at ${ratio}x: ${asked.parts.map((p) => `${p.id} ${p.top.toFixed(0)}-${p.bottom.toFixed(0)}`).join(', ')}`);
+        const outside = asked.parts.filter((p) => p.top < 0 || p.left < 0 || p.bottom > asked.height + 0.5 || p.right > asked.width + 0.5);
+        assert.deepEqual(outside, [], `outside the ${asked.width} x ${asked.height} view`);
     }],
 
     ['the chart\'s text is sharp, at 1024 x 768', async (engine, t) => {

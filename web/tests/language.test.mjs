@@ -5,19 +5,22 @@
 // butterfly, and the address and <html lang> follow it. The Nynorsk below is
 // written out as a Nynorsk writer writes it, not read from the catalogues.
 import assert from 'node:assert/strict';
-import {test} from 'node:test';
+import {readFileSync} from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
 import {describeEngine, selectedEngines} from './engines.mjs';
-import {pageUrl, started} from './support.mjs';
+import {fileURLToPath} from 'node:url';
+import {launch, pageUrl, started} from './support.mjs';
 
 const nynorsk = {
     lang: 'nn-NO', title: 'Vekselspreposisjonane', start: 'Startar flyturen på nytt frå byrjinga.',
     accusative: 'Til staden ---> AKKUSATIV', butterfly: 'Sommarfugl', held: 'Pause', goingOn: 'Held fram',
-    resume: 'Hald fram',
+    resume: 'Hald fram', list: 'Setningar',
 };
 const bokmaal = {
     lang: 'nb-NO', title: 'Vekselspreposisjonene', start: 'Starter flyturen på nytt fra begynnelsen.',
     accusative: 'Til stedet ---> AKKUSATIV', butterfly: 'Sommerfugl', held: 'Pause', goingOn: 'Fortsetter',
-    resume: 'Fortsett',
+    resume: 'Fortsett', list: 'Setninger',
 };
 
 // What the page shows and says in its words, read in the page.
@@ -28,6 +31,7 @@ const shown = () => ({
     start: document.getElementById('cmdStart').title,
     accusative: document.getElementById('lblAkkusativ').textContent,
     butterfly: document.getElementById('imgFly').getAttribute('aria-label'),
+    list: document.getElementById('setningsliste').getAttribute('aria-label'),
     pressed: [...document.querySelectorAll('#maalform button')].map((b) => `${b.textContent}:${b.getAttribute('aria-checked')}`),
     address: new URLSearchParams(location.search).get('lang'),
     languages: [...navigator.languages],
@@ -51,7 +55,7 @@ const pressPTwice = async () => {
 
 function expectShown(got, want, how) {
     assert.equal(got.lang, want.lang, `${how}: <html lang>`);
-    for (const key of ['title', 'start', 'accusative', 'butterfly'])
+    for (const key of ['title', 'start', 'accusative', 'butterfly', 'list'])
         assert.equal(got[key], want[key], `${how}: ${key}`);
     assert.equal(got.heading, want.title, `${how}: the heading`);
     const pressed = want.lang === 'nn-NO' ? ['Bokmål:false', 'Nynorsk:true'] : ['Bokmål:true', 'Nynorsk:false'];
@@ -170,4 +174,43 @@ for (const name of selectedEngines().filter((engine) => engine !== 'webkit')) {
             await view.close();
         }
     }]], {title: `${name} preferring nn`, launch: {languages: ['nn-NO', 'nn', 'nb']}});
+}
+
+// The standard a browser's languages ask for, as the program's one rule
+// chooses it: every case of tests/languages.json, the page told its
+// navigator.languages before its script runs (and no ?lang=), in Chromium. Shown in the
+// page's own words: <html lang> and the choice's checked standard.
+if (selectedEngines().includes('chromium')) describeLanguageCases();
+function describeLanguageCases() {
+    const root = fileURLToPath(new URL('../..', import.meta.url));
+    const {cases} = JSON.parse(readFileSync(path.join(root, 'tests', 'languages.json'), 'utf8'));
+    let browser;
+    before(async () => {
+        browser = await launch();
+    });
+    after(async () => {
+        await browser?.close();
+    });
+    test('the standard a browser\'s languages ask for, in every case of the rule', async (t) => {
+        for (const {tags, standard} of cases) {
+            await t.test(`[${tags.join(', ')}]: ${standard}`, async () => {
+                const page = await browser.newPage();
+                await page.evaluateOnNewDocument((given) => {
+                    Object.defineProperty(Navigator.prototype, 'languages', {get: () => Object.freeze([...given])});
+                    Object.defineProperty(Navigator.prototype, 'language', {get: () => given[0]});
+                }, tags);
+                await page.goto(pageUrl);
+                await page.evaluate(started);
+                const got = await page.evaluate(() => ({
+                    languages: [...navigator.languages],
+                    checked: document.querySelector('#maalform [aria-checked="true"]')?.dataset.lang,
+                    lang: document.documentElement.lang,
+                }));
+                await page.close();
+                assert.deepEqual(got.languages, tags, 'the page saw the languages given');
+                assert.equal(got.checked, standard);
+                assert.equal(got.lang, `${standard}-NO`);
+            });
+        }
+    });
 }

@@ -5,52 +5,47 @@
 // take a finger, the butterfly and the sentence share the screen, and what
 // stays pinned leaves the chart room to show each label.
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
+import * as layoutRules from '../layout.js';
 import {moreScreens, screenName, screens, zoomedScreens} from './screen_checks.mjs';
+import {layout} from './support.mjs';
 
-const layoutRules = createRequire(import.meta.url)('../layout.js');
-
-// ---- The window as it is designed, in its pixels: 792 x 506, the room
-// the 600 pixels on the left, the chart the 192 on the right: the buttons
-// and the message, the prepositions (3 x 3), the two case headings, the
-// articles (4 x 3), the gender headings and the nouns (4, 4, 2... in rows
-// of 4). Fonts: 11 px for the chart's words, 13 for the buttons and the
-// case headings, 16 for the message and the genders.
-const rect = (left, top, right, bottom, more = {}) => ({left, top, width: right - left, height: bottom - top, ...more});
-const gridRow = (top, bottom, edges, fontPixels) =>
-    edges.slice(1).map((right, i) => rect(edges[i], top, right, bottom, {fontPixels}));
-const threes = [600, 664, 728, 792];
-const fours = [600, 648, 696, 744, 792];
-const button = (left, top, right, bottom, beneath = false) =>
-    rect(left, top, right, bottom, {fontPixels: 13, button: true, beneath});
+// ---- The window as the program has it (layout.json, written from its
+// tables): 792 x 506, the room the 600 pixels on the left, the chart the
+// 192 on the right, in its blocks; the page's own buttons under the whole
+// window, and apart in the rows of the panel. Each control as the program
+// sends it to the page, and as the page hands it to the layout.
+const sizes = layout();
+const boxOf = ({left, top, right, bottom}) => ({left, top, width: right - left, height: bottom - top});
+const windowButtons = new Set(['start button', 'end button']);
+const chartControls = sizes.controls.filter((control) => control.block !== 'room');
+const panelName = sizes.controls.find((control) => control.kind === 'start button').block;
 const design = {
-    client: {width: 792, height: 506},
-    room: {width: 600, height: 506},
-    blocks: [
-        {name: 'room', column: -1, scene: true, controls: [{left: 100, top: 200, width: 0, height: 0}]},
-        {name: 'panel', column: 0, controls: [
-            button(600, 0, 696, 33), button(696, 0, 792, 33), rect(600, 33, 792, 105, {fontPixels: 16}),
-            button(632, 506, 712, 539, true), button(712, 506, 792, 539, true), // Pause and Les opp
-            // Forrige, Neste, Setninger and Øv: under the room, and apart in a row of their own under the message
-            ...[312, 392, 472, 552].map((left) => ({...button(left, 506, left + 80, 539, true), apartBottom: 138})),
-        ]},
-        {name: 'prepositions', column: 0,
-         controls: [[104, 131], [131, 157], [157, 184]].flatMap(([t, b]) => gridRow(t, b, threes, 11))},
-        {name: 'cases', column: 0, controls: [rect(600, 184, 793, 211, {fontPixels: 13}), rect(600, 211, 793, 237, {fontPixels: 13})]},
-        {name: 'articles', column: 1,
-         controls: [[240, 267], [267, 293], [293, 320]].flatMap(([t, b]) => gridRow(t, b, fours, 11))},
-        {name: 'genders', column: 1, controls: gridRow(320, 347, fours, 16)},
-        {name: 'nouns', column: 1,
-         controls: [[349, 376], [376, 403], [403, 429]].flatMap(([t, b]) => gridRow(t, b, fours, 11))},
-    ],
+    client: sizes.client,
+    room: sizes.scene.picture,
+    blocks: sizes.blocks.map(({name, column}) => ({
+        name, column, scene: column < 0,
+        controls: [
+            ...sizes.controls.filter((control) => control.block === name).map((control) => ({
+                ...boxOf(control.pixels), fontPixels: control.fontPixels ?? undefined,
+                button: windowButtons.has(control.kind), beneath: false,
+            })),
+            // The page's own buttons: under the whole window, in their block's rows where the chart stands apart.
+            ...(name === panelName ? sizes.pageControls.map((control) => ({
+                ...control.whole, fontPixels: control.fontPixels, button: true, beneath: true,
+                apartBottom: control.apart.top + control.apart.height,
+            })) : []),
+        ],
+    })),
 };
 const geometry = layoutRules.geometryOf(design);
-const chartWidth = (columns) => (columns === 1 ? 192 : 2 * 192 + 8);
-const smallestFont = 11;
-const buttonHeight = 33;
-const panelHeight = 138; // apart, with the row of the buttons that go from sentence to sentence
-const tallestLabel = 27;
+const blockWidth = sizes.client.width - sizes.scene.width;
+const chartWidth = (columns) => columns * blockWidth + (columns - 1) * layoutRules.columnGap;
+const smallestFont = Math.min(...chartControls.map((control) => control.fontPixels ?? Infinity));
+const buttonHeight = Math.min(...design.blocks.flatMap((block) => block.controls).filter((c) => c.button).map((c) => c.height));
+const panelHeight = sizes.panelApart.height; // apart, with the row of the buttons that go from sentence to sentence
+const tallestLabel = Math.max(...chartControls.filter((control) => control.block !== panelName)
+    .map((control) => boxOf(control.pixels).height));
 
 // The screens as the page tests show them, each with and without a scroll
 // bar that takes room (a desktop's, where the pointer is a mouse).
@@ -149,14 +144,22 @@ describe('chooseLayout over the table of screens', () => {
 // A block's grid runs between its controls' edges: each control keeps its
 // place and size, and one running past the block's edge ends there.
 test('a block\'s grid keeps every control in its place', () => {
-    const panel = design.blocks[1].controls.slice(0, 3);
-    const grid = layoutRules.blockGrid(panel, {left: 600, top: 0, right: 792, bottom: 105});
-    assert.deepEqual({columns: grid.columns, rows: grid.rows}, {columns: [96, 96], rows: [33, 72]});
+    // Start, Slutt and the message under them.
+    const panel = design.blocks.find((block) => block.name === panelName).controls.slice(0, 3);
+    const [start, slutt, message] = panel;
+    const grid = layoutRules.blockGrid(panel, {left: start.left, top: start.top, right: slutt.left + slutt.width,
+                                               bottom: message.top + message.height});
+    assert.deepEqual({columns: grid.columns, rows: grid.rows},
+                     {columns: [start.width, slutt.width], rows: [start.height, message.height]});
     assert.deepEqual(grid.areas.map((a) => [a.row, a.column, a.rowEnd, a.columnEnd]),
                      [[1, 1, 2, 2], [1, 2, 2, 3], [2, 1, 3, 3]]);
-    const cases = design.blocks[3].controls;
-    const headings = layoutRules.blockGrid(cases, {left: 600, top: 184, right: 792, bottom: 237});
-    assert.deepEqual({columns: headings.columns, rows: headings.rows}, {columns: [192], rows: [27, 26]});
+    // The case headings run a pixel past the window's edge: their column ends there.
+    const cases = design.blocks.find((block) => block.name === 'cases').controls;
+    assert.ok(cases.every((heading) => heading.left + heading.width > sizes.client.width), 'the headings run past the edge');
+    const headings = layoutRules.blockGrid(cases, {left: sizes.scene.width, top: cases[0].top, right: sizes.client.width,
+                                                   bottom: cases[1].top + cases[1].height});
+    assert.deepEqual({columns: headings.columns, rows: headings.rows},
+                     {columns: [blockWidth], rows: cases.map((heading) => heading.height)});
 });
 
 // Zoom is told from the pixel ratio on the same screen, whose size stays

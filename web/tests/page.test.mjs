@@ -253,8 +253,8 @@ test('Start in the middle of a zone starts the flight again', async () => {
 test('after five seconds frozen in a hidden tab, one tick and then the normal pace', async () => {
     const flight = await FlightPage.open(browser);
     await flight.runTo(rows[40]);
-    const state = () => flight.page.evaluate(() => ({ticks: Module._sommerfugl_ticks(), now: performance.now(),
-                                                     due: Module._sommerfugl_due()}));
+    const state = () => flight.page.evaluate(() => ({ticks: sommerfugl.program._sommerfugl_ticks(), now: performance.now(),
+                                                     due: sommerfugl.program._sommerfugl_due()}));
     await flight.cdp.send('Page.setWebLifecycleState', {state: 'frozen'});
     await flight.advance(5000);
     assert.equal((await state()).ticks, 40, 'nothing runs while frozen');
@@ -285,9 +285,9 @@ test('Start has the focus from the start; the keyboard reaches every button', as
     await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdPause', focusVisible: true, outline: 'solid'});
     await flight.page.keyboard.press('Space');
-    assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 1);
+    assert.equal(await flight.page.evaluate(() => sommerfugl.program._sommerfugl_paused()), 1);
     await flight.page.keyboard.press('Space');
-    assert.equal(await flight.page.evaluate(() => Module._sommerfugl_paused()), 0);
+    assert.equal(await flight.page.evaluate(() => sommerfugl.program._sommerfugl_paused()), 0);
     await flight.page.keyboard.press('Tab');
     assert.deepEqual(await focus(), {id: 'cmdLesOpp', focusVisible: true, outline: 'solid'});
     await flight.page.keyboard.down('Shift');
@@ -313,8 +313,8 @@ test('Slutt ends the program for good; where the window stays open, one line say
     const ended = () => flight.page.evaluate(() => ({
         shown: [...document.querySelectorAll('main > *')].map((element) => [element.localName, element.textContent]),
         focused: document.activeElement.id,
-        due: Module._sommerfugl_due(),
-        ticks: Module._sommerfugl_ticks(),
+        due: sommerfugl.program._sommerfugl_due(),
+        ticks: sommerfugl.program._sommerfugl_ticks(),
     }));
     const first = await ended();
     // The page keeps its main landmark and its heading, seen or not.
@@ -398,10 +398,10 @@ test('lit labels carry a frame as well as a colour: solid for the dative, dashed
 // ---- Pause and Fortsett.
 
 const held = (flight) => flight.page.evaluate(() => ({
-    paused: Module._sommerfugl_paused(), ticks: Module._sommerfugl_ticks(),
+    paused: sommerfugl.program._sommerfugl_paused(), ticks: sommerfugl.program._sommerfugl_ticks(),
     caption: document.getElementById('cmdPause').textContent,
     heard: document.getElementById('kunngjoring').textContent,
-    left: performance.now(), due: Module._sommerfugl_due(),
+    left: performance.now(), due: sommerfugl.program._sommerfugl_due(),
 }));
 
 // Holds the flight for the given time and lets it go on; the flight's time
@@ -506,5 +506,43 @@ test('the butterfly\'s frames change no element a screen reader follows', async 
     await flight.runTo(rows[100]);
     const changes = new Set(await flight.page.evaluate(() => window.roomChanges));
     assert.deepEqual([...changes], ['imgFly style']);
+    await flight.page.close();
+});
+
+// Each event ends with one call from the program into the page: the record
+// of all it changed. A tick that brings a new sentence changes the most (the
+// message, the colours, the butterfly, the list's mark) and still makes one.
+test('a tick that brings a new sentence makes one call into the page, its record', async () => {
+    const flight = await FlightPage.open(browser);
+    await flight.page.evaluate(() => {
+        const program = sommerfugl.program;
+        const bridge = program.page;
+        window.intoPage = [];
+        for (const [name, call] of Object.entries(bridge)) {
+            bridge[name] = (...args) => {
+                window.intoPage.push({name, record: name === 'news' ? args[0] : null});
+                return call(...args);
+            };
+        }
+        const tick = program._sommerfugl_timer;
+        window.callsByTick = [];
+        // (Emscripten's export puts the WebAssembly's own function in its
+        // place on its first call: the count is put back after each.)
+        const counted = (now) => {
+            const from = window.intoPage.length;
+            const due = tick(now);
+            program._sommerfugl_timer = counted;
+            window.callsByTick.push(window.intoPage.slice(from));
+            return due;
+        };
+        program._sommerfugl_timer = counted;
+    });
+    await flight.runTo(firstRow((row) => row.message === lesson.zones[0].sentence));
+    const byTick = await flight.page.evaluate(() => window.callsByTick);
+    const bringing = byTick.filter((calls) => calls.some((call) => call.record?.message?.text === lesson.zones[0].sentence));
+    assert.equal(bringing.length, 1, 'one tick brings the first sentence');
+    assert.deepEqual(bringing[0].map((call) => call.name), ['news']);
+    assert.equal(bringing[0][0].record.place, 1);
+    assert.ok(byTick.every((calls) => calls.length === 1), `a tick with other than one call: ${JSON.stringify(byTick.find((calls) => calls.length !== 1))}`);
     await flight.page.close();
 });

@@ -75,7 +75,7 @@ const lessonRunning = (count) => new Promise((resolve) => {
     const wait = () => {
         const win = document.getElementById('lesson').contentWindow;
         const busy = win.document.getElementById('frmSommerfugl')?.getAttribute('aria-busy');
-        if (busy === null && win.Module && win.Module._sommerfugl_ticks() >= count) resolve(win.Module._sommerfugl_ticks());
+        if (busy === null && win.sommerfugl && win.sommerfugl.program._sommerfugl_ticks() >= count) resolve(win.sommerfugl.program._sommerfugl_ticks());
         else setTimeout(wait, 5);
     };
     wait();
@@ -110,7 +110,7 @@ const leave = () => new Promise((resolve) => {
 // What the lesson shows and does: its ticks, whether its program has ended.
 const lessonState = () => {
     const win = document.getElementById('lesson').contentWindow;
-    return {ticks: win.Module._sommerfugl_ticks(), ended: win.document.getElementById('avsluttet')?.textContent ?? null};
+    return {ticks: win.sommerfugl.program._sommerfugl_ticks(), ended: win.document.getElementById('avsluttet')?.textContent ?? null};
 };
 
 // The calls, and what the run-time holds, as a platform would store it.
@@ -207,7 +207,7 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         // The lesson's own clock: its time zero one period before the first tick.
         const clock = () => page.evaluate(() => {
             const win = document.getElementById('lesson').contentWindow;
-            return {now: win.performance.now(), due: win.Module._sommerfugl_due()};
+            return {now: win.performance.now(), due: win.sommerfugl.program._sommerfugl_due()};
         });
         const {due} = await clock();
         const zero = due - flightStart().interval;
@@ -218,7 +218,7 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
 
     test('a film watched to the farewell: incomplete, then completed, then a session time and LMSFinish', async () => {
         const rows = traceRows(nativeTraceText(1600));
-        const farewell = rows.find((row) => row.message === 'Auf Wiedersehen ...');
+        const farewell = rows.find((row) => row.message === facts.farewell.sentence);
         const lastSentence = rows[farewell.tick - 1];
         const view = await openPaused(platformUrl());
         const calls = async () => (await view.page.evaluate(platformState)).calls;
@@ -406,7 +406,7 @@ const hidingChecks = [
             throw new Error('the lesson\'s frame did not come');
         })();
         await frame.waitForFunction(() => document.getElementById('frmSommerfugl')?.getAttribute('aria-busy') === null
-            && Module._sommerfugl_ticks() >= 2, {polling: 20});
+            && sommerfugl.program._sommerfugl_ticks() >= 2, {polling: 20});
         assert.deepEqual(await view.evaluate(() => window.calls), []);
         assert.deepEqual(view.errors, []);
         await view.close();

@@ -58,8 +58,8 @@ const practiceInPage = () => {
         result: [...(panel?.querySelectorAll('.result p') ?? [])].map((p) => p.textContent),
         missed: [...(panel?.querySelectorAll('.result a') ?? [])].map((a) => [a.getAttribute('href'), a.textContent]),
         rounds: window.rounds ?? [],
-        paused: Module._sommerfugl_paused(),
-        ticks: Module._sommerfugl_ticks(),
+        paused: sommerfugl.program._sommerfugl_paused(),
+        ticks: sommerfugl.program._sommerfugl_ticks(),
     };
 };
 
@@ -73,7 +73,7 @@ const listenForRounds = () => {
 
 // Resolves once the program has started and run a tick.
 const running = `() => (${started})().then(() => new Promise((resolve) => {
-    const wait = () => (Module._sommerfugl_ticks() >= 1 ? resolve(true) : setTimeout(wait, 5));
+    const wait = () => (sommerfugl.program._sommerfugl_ticks() >= 1 ? resolve(true) : setTimeout(wait, 5));
     wait();
 }))`;
 
@@ -172,7 +172,7 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
     // Lets the flight run until a question is on show; returns the sentence asked.
     async function untilAsked(flight) {
         for (let waited = 0; waited < 400000; waited += 500) {
-            if ((await practice(flight)).answers.length) return flight.page.evaluate(() => Module._sommerfugl_sentence());
+            if ((await practice(flight)).answers.length) return flight.page.evaluate(() => sommerfugl.program._sommerfugl_sentence());
             await flight.advance(500);
         }
         throw new Error('no question came');

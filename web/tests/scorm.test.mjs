@@ -11,13 +11,12 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {describe, test} from 'node:test';
-import vm from 'node:vm';
+// Without a browser's window the report starts nothing by itself.
+import * as scorm from '../scorm.js';
 import {paths, requireFile} from './support.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const scormSource = path.join(root, 'web', 'scorm.js');
-// Without a browser's window the report starts nothing by itself.
-const scorm = vm.runInThisContext(`${readFileSync(scormSource, 'utf8')}\nscorm`);
 
 describe('the pure parts', () => {
     test('the session time is HHHH:MM:SS.SS, cut (not rounded) to hundredths', () => {

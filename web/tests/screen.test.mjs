@@ -152,7 +152,7 @@ test('on every screen the text is large enough, nothing scrolls sideways, the bu
 // size or of pixel ratio, which it does in its own time.
 async function laidOutFor(flight, {width, ratio}) {
     for (let turn = 0; turn < 50; turn++) {
-        const laidOut = await flight.page.evaluate(() => [page.layout().screen.width, page.layout().screen.ratio]);
+        const laidOut = await flight.page.evaluate(() => [sommerfugl.layout().screen.width, sommerfugl.layout().screen.ratio]);
         if (laidOut[0] === width && laidOut[1] === ratio) return;
         await flight.advance(20);
     }
@@ -164,7 +164,7 @@ test('turning the phone lays the page out again', async () => {
     const [portrait, landscape] = [screenList[0], screenList[2]];
     const flight = await FlightPage.open(browser, portrait);
     await flight.runTo(cruising());
-    const mode = () => flight.page.evaluate(() => page.layout().mode);
+    const mode = () => flight.page.evaluate(() => sommerfugl.layout().mode);
     assert.equal(await mode(), 'above');
     await flight.page.setViewport({width: landscape.width, height: landscape.height, deviceScaleFactor: 3,
                                    isMobile: true, hasTouch: true});
@@ -258,7 +258,7 @@ test('scrolled from top to bottom, every label shows uncovered on every screen',
             if (screen.zoomOf) {
                 await flight.page.setViewport({width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio});
                 await laidOutFor(flight, screen);
-                assert.equal(await flight.page.evaluate(() => page.layout().screen.zoom), screen.ratio);
+                assert.equal(await flight.page.evaluate(() => sommerfugl.layout().screen.zoom), screen.ratio);
             }
             assert.deepEqual(await labelsNeverSeen(flight.page), []);
             await flight.page.screenshot({path: path.join(screens, `scrolled-${screenName(screen)}.png`)});
@@ -283,12 +283,12 @@ test('a relayout changes the style of no control', async () => {
         new MutationObserver((records) => window.styleChanges.push(...records.map((r) => r.target.id || r.target.className)))
             .observe(document.getElementById('frmSommerfugl'), {attributes: true, attributeFilter: ['style'], subtree: true});
     });
-    const modes = [await flight.page.evaluate(() => page.layout().mode)];
+    const modes = [await flight.page.evaluate(() => sommerfugl.layout().mode)];
     for (const screen of [phone, laptop]) {
         await flight.page.setViewport({width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio,
                                        isMobile: screen.touch, hasTouch: screen.touch});
         await laidOutFor(flight, screen);
-        modes.push(await flight.page.evaluate(() => page.layout().mode));
+        modes.push(await flight.page.evaluate(() => sommerfugl.layout().mode));
         const m = await measure(flight.page);
         assert.deepEqual(Object.entries(checks).map(([, check]) => check(m, screen)).filter(Boolean), [], screen.name);
     }

@@ -40,8 +40,8 @@ function expectLook(look, row, what) {
 }
 
 const state = (flight) => flight.page.evaluate(() => ({
-    ticks: Module._sommerfugl_ticks(), now: performance.now(), due: Module._sommerfugl_due(),
-    paused: Module._sommerfugl_paused(), sentence: Module._sommerfugl_sentence(),
+    ticks: sommerfugl.program._sommerfugl_ticks(), now: performance.now(), due: sommerfugl.program._sommerfugl_due(),
+    paused: sommerfugl.program._sommerfugl_paused(), sentence: sommerfugl.program._sommerfugl_sentence(),
 }));
 
 // Each change of the message's live region, as a screen reader is told of it.
@@ -89,7 +89,7 @@ test('after a jump the flight goes on at its own pace: the next ten ticks each a
         // Through the list's link, as a learner goes there.
         const [jumpedAt, due] = await flight.page.evaluate((n) => {
             document.querySelector(`a[href="#setning-${n}"]`).click();
-            return [performance.now(), Module._sommerfugl_due()];
+            return [performance.now(), sommerfugl.program._sommerfugl_due()];
         }, number);
         assert.ok(Math.abs(due - jumpedAt - from.interval) < 0.01, `the first tick a whole period later: ${due - jumpedAt}`);
         let at = jumpedAt;
@@ -140,7 +140,7 @@ test('held, a jump stays held on its sentence; Start after a jump starts from th
 test('the keys: Left and Right everywhere, Page Up and Page Down where the page does not scroll', async (t) => {
     await t.test('the whole window (nothing scrolls)', async () => {
         const flight = await FlightPage.open(browser, {width: 1280, height: 800});
-        assert.equal(await flight.page.evaluate(() => page.layout().scroll), false);
+        assert.equal(await flight.page.evaluate(() => sommerfugl.layout().scroll), false);
         const sentence = async () => (await state(flight)).sentence;
         for (const [key, expected] of [['ArrowRight', 1], ['ArrowRight', 2], ['PageDown', 3], ['ArrowLeft', 2],
                                        ['PageUp', 1], ['PageUp', 1]]) {
@@ -160,13 +160,13 @@ test('the keys: Left and Right everywhere, Page Up and Page Down where the page 
     });
     await t.test('a phone, where the page scrolls: Page Down scrolls it', async () => {
         const flight = await FlightPage.open(browser, {width: 390, height: 844, ratio: 3, touch: true});
-        assert.equal(await flight.page.evaluate(() => page.layout().scroll), true);
+        assert.equal(await flight.page.evaluate(() => sommerfugl.layout().scroll), true);
         // The key is left to the browser, which scrolls the page with it.
         await flight.page.evaluate(() => window.addEventListener('keydown', (event) => {
             window.lastKey = [event.key, event.defaultPrevented];
         }));
         await flight.page.keyboard.press('PageDown');
-        const after = await flight.page.evaluate(() => [window.lastKey, Module._sommerfugl_sentence()]);
+        const after = await flight.page.evaluate(() => [window.lastKey, sommerfugl.program._sommerfugl_sentence()]);
         assert.deepEqual(after, [['PageDown', false], 0]);
         await flight.page.keyboard.press('ArrowRight');
         assert.equal((await state(flight)).sentence, 1);
@@ -262,7 +262,7 @@ test('the same sentence asked for again is heard once more, once; read aloud say
         assert.equal(announcementProblem(said[0], sentenceTexts[0], lesson.zones[0].case), null);
     }
     const spoken = await flight.page.evaluate(() => window.spoken);
-    assert.equal(spoken.filter((text) => text.startsWith('Ins Zimmer')).length, 3, JSON.stringify(spoken));
+    assert.equal(spoken.filter((text) => text === lesson.zones[0].spoken).length, 3, JSON.stringify(spoken));
     await flight.page.close();
 });
 

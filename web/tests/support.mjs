@@ -161,7 +161,7 @@ export class FlightPage {
 
     // Time zero of the flight: one period before the first tick is due.
     async restarted() {
-        const due = await this.page.evaluate(() => Module._sommerfugl_due());
+        const due = await this.page.evaluate(() => sommerfugl.program._sommerfugl_due());
         if (!(due >= 0)) throw new Error('the page has no tick due after its start');
         this.zero = due - flightStart().interval;
     }
@@ -195,7 +195,7 @@ export class FlightPage {
     }
 
     ticks() {
-        return this.page.evaluate(() => Module._sommerfugl_ticks());
+        return this.page.evaluate(() => sommerfugl.program._sommerfugl_ticks());
     }
 
     // What the window shows: the message, the case it is spoken with, every
@@ -291,7 +291,7 @@ export function lookInPage(labels) {
     const room = document.getElementById('room');
     const scale = room.getBoundingClientRect().width / room.width;
     return {
-        ticks: Module._sommerfugl_ticks(),
+        ticks: sommerfugl.program._sommerfugl_ticks(),
         message: message.querySelector('[lang|="de"]')?.textContent ?? '',
         announcement: message.querySelector('[role="status"]')?.textContent ?? '',
         messageColour: colourOf('lblMelding'),
