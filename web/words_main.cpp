@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words of the page's shell (its language, title, description, heading
-// and what it says where no script runs), printed as JSON for the assembly of the page, so
+// and what it says where no script runs) and of its package for a learning
+// platform (its description), printed as JSON for the assembly of the page, so
 // that they come from the same place as every other word of the program.
 // With them, every catalogue (each Bokmål word with its translation), which
 // the page carries so that it can show either standard and switch between them.
@@ -68,6 +69,7 @@ int main()
     const std::string json = web::JsonFields()
                                  .text("caption", words::caption)
                                  .text("description", words::pageDescription)
+                                 .text("platformDescription", words::platformDescription)
                                  .text("needsScript", words::needsScript)
                                  .text("learnersLanguage", spoken::learnersLanguage)
                                  .text("catalogues", catalogues)

@@ -173,8 +173,8 @@ def check_lines(lines, ended_by, spoken_form, practice_from):
 
 # The Nynorsk news of the pause, and the pause's Nynorsk description; its Bokmål, never heard there.
 NYNORSK_NEWS = ["Pause", "Held fram"]
-NYNORSK_PAUSE_DESCRIPTION = "Held flyturen att, eller lèt han halde fram."
-BOKMAAL_ONLY = ["Fortsetter", "Holder flyturen an"]
+NYNORSK_PAUSE_DESCRIPTION = "Set flyturen på pause eller lèt han halde fram."
+BOKMAAL_ONLY = ["Fortsetter", "Setter flyturen på pause"]
 
 
 def nynorsk_pause(orca, document):
