@@ -15,12 +15,12 @@ import {launch, pageUrl, started} from './support.mjs';
 const nynorsk = {
     lang: 'nn-NO', title: 'Vekselspreposisjonane', start: 'Startar flyturen på nytt frå byrjinga.',
     accusative: 'Til staden ---> AKKUSATIV', butterfly: 'Sommarfugl', held: 'Pause', goingOn: 'Held fram',
-    resume: 'Hald fram', list: 'Setningar',
+    resume: 'Hald fram', list: 'Setningar', needsScript: 'Vekselspreposisjonane treng JavaScript.',
 };
 const bokmaal = {
     lang: 'nb-NO', title: 'Vekselspreposisjonene', start: 'Starter flyturen på nytt fra begynnelsen.',
     accusative: 'Til stedet ---> AKKUSATIV', butterfly: 'Sommerfugl', held: 'Pause', goingOn: 'Fortsetter',
-    resume: 'Fortsett', list: 'Setninger',
+    resume: 'Fortsett', list: 'Setninger', needsScript: 'Vekselspreposisjonene trenger JavaScript.',
 };
 
 // What the page shows and says in its words, read in the page.
@@ -190,6 +190,21 @@ function describeLanguageCases() {
     });
     after(async () => {
         await browser?.close();
+    });
+    // A page with its scripts turned off can never switch standard: it says
+    // what it needs in both, each marked with its language.
+    test('with JavaScript off, the page says it needs it in Bokmål and in Nynorsk', async () => {
+        const page = await browser.newPage();
+        try {
+            await page.setJavaScriptEnabled(false);
+            await page.goto(pageUrl);
+            const lines = await page.evaluate(() => [...document.querySelectorAll('body p')]
+                .filter((line) => line.offsetParent !== null)
+                .map((line) => ({lang: line.lang, text: line.textContent})));
+            assert.deepEqual(lines, [{lang: 'nb', text: bokmaal.needsScript}, {lang: 'nn', text: nynorsk.needsScript}]);
+        } finally {
+            await page.close();
+        }
     });
     test('the standard a browser\'s languages ask for, in every case of the rule', async (t) => {
         for (const {tags, standard} of cases) {
