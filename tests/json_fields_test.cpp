@@ -16,7 +16,11 @@ using Json = nlohmann::json;
 TEST(JsonFields, TextsComeBackAsTheyWere)
 {
     const std::vector<std::string> texts{
-        "Auf Wiedersehen ...", "Riktig: dativ – på stedet.", "\"quoted\" and \\ back", "line\nbreak\ttab\x01", "",
+        "Grüße – ein Gedankenstrich ...",
+        "Riktig: dativ – på stedet.",
+        "\"quoted\" and \\ back",
+        "line\nbreak\ttab\x01",
+        "",
     };
     for (const std::string& text : texts)
         EXPECT_EQ(Json::parse(JsonFields().text("t", text).json())["t"], text);
