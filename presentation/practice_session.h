@@ -90,11 +90,8 @@ public:
         round_.setOn(on);
         if (on)
             return {};
-        News news;
-        setQuestion(news, false);
+        News news = emptied();
         news.off = true;
-        shown_ = Shown::Nothing;
-        scoreShown_ = false;
         return news;
     }
 
@@ -116,11 +113,8 @@ public:
     News start()
     {
         round_.reset();
-        News news;
-        setQuestion(news, false);
+        News news = emptied();
         news.reset = true;
-        shown_ = Shown::Nothing;
-        scoreShown_ = false;
         return news;
     }
 
@@ -147,6 +141,16 @@ public:
 
 private:
     enum class Shown : unsigned char { Nothing, Question, Feedback };
+
+    // The panel emptied, off or at Start: no question, no feedback, no score.
+    News emptied()
+    {
+        News news;
+        setQuestion(news, false);
+        shown_ = Shown::Nothing;
+        scoreShown_ = false;
+        return news;
+    }
 
     void setQuestion(News& news, bool asks)
     {
