@@ -20,8 +20,9 @@
 // tick as a ratio to the bare page's per step, the worst start's total
 // blocking time, and going to a sentence.
 // Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400),
-// STARTS (5, per page and speed), RATIO_SECONDS (15), RATIO_ROUNDS (3), FLIGHT_TICKS (1600); START_UP_ONLY=1 measures the
-// start-up and the ratio alone. SHORT=1 runs every part briefly (a few starts, a short flight), to show that
+// STARTS (5, per page and speed), RATIO_SECONDS (15), RATIO_ROUNDS (3), FLIGHT_TICKS (1600), JUMP_SESSIONS (3);
+// START_UP_ONLY=1 measures the start-up, the ratio and going to a sentence alone; JUMPS_ONLY=1 going to a
+// sentence alone. SHORT=1 runs every part briefly (a few starts, a short flight), to show that
 // the benchmark still completes; its figures are too few to go by.
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -38,6 +39,8 @@ const startCount = setting('STARTS', 5, 1);
 const ratioSeconds = setting('RATIO_SECONDS', 15, 3);
 const ratioRounds = setting('RATIO_ROUNDS', 3, 1);
 const flightTicks = setting('FLIGHT_TICKS', 1600, 200);
+const jumpSessions = setting('JUMP_SESSIONS', 3, 1);
+const jumpsOnly = Boolean(Number(process.env.JUMPS_ONLY || 0));
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
 function quantile(values, q) {
@@ -167,15 +170,17 @@ console.log(`size: ${bytes.length} bytes, gzipped (level 9) ${gzipSync(bytes, {l
 
 const browser = await launch();
 try {
-    if (!process.env.START_UP_ONLY) await flightBenchmarks(browser);
+    if (!process.env.START_UP_ONLY && !jumpsOnly) await flightBenchmarks(browser);
 
     // ---- The start-up, at full speed and slowed 4 times, beside the bare page.
-    const {ratio, worstStarts} = await startUpBenchmarks(browser);
+    const {ratio, worstStarts} = jumpsOnly ? {} : await startUpBenchmarks(browser);
     const jumps = await jumpBenchmarks(browser);
-    console.log(`in short (this run): main-thread time per tick ${ratio.toFixed(2)} times the bare page's per step; `
-                + `the worst start's total blocking time ${worstStarts.map(({rate, blocking}) =>
-                    `${ms(blocking, 0)} ${rate === 1 ? 'at full speed' : `slowed ${rate}x`}`).join(', ')}; `
-                + `a jump to a sentence slowed 4x: median ${ms(median(jumps), 1)}, the longest ${ms(Math.max(...jumps), 1)}`
+    console.log(`in short (this run): `
+                + (jumpsOnly ? '' : `main-thread time per tick ${ratio.toFixed(2)} times the bare page's per step; `
+                   + `the worst start's total blocking time ${worstStarts.map(({rate, blocking}) =>
+                       `${ms(blocking, 0)} ${rate === 1 ? 'at full speed' : `slowed ${rate}x`}`).join(', ')}; `)
+                + `a jump to a sentence slowed 4x (each press the median of ${jumpSessions} session${jumpSessions === 1 ? '' : 's'}): `
+                + `median ${ms(median(jumps), 1)}, the longest ${ms(Math.max(...jumps), 1)}, the first ${ms(jumps[0], 1)}`
                 + (short ? ' (SHORT=1: too few runs to go by)' : ''));
 } finally {
     await browser.close();
@@ -456,13 +461,24 @@ async function jumpBenchmarks(browser) {
             await nextFrame();
         };
     };
-    const times = await presses(inTask);
+    // Each press, the first of a session too, is the median of its own
+    // over a few sessions, each in a fresh tab: a press that only the first
+    // of a session pays for shows as itself, not hidden among the rest.
+    const sessions = async (press) => {
+        const all = [];
+        for (let session = 0; session < jumpSessions; session++) all.push(await presses(press));
+        return {all, each: all[0].map((_, i) => median(all.map((times) => times[i])))};
+    };
     const each = (values) => values.map((time) => time.toFixed(1)).join(' ');
-    console.log(`going to a sentence, processor slowed 4x, main-thread time per press of Neste (1 to the farewell): `
+    const line = (all) => (all.length > 1 ? `; by session: ${all.map((times) => each(times)).join(' | ')}` : '');
+    const {all, each: times} = await sessions(inTask);
+    console.log(`going to a sentence, processor slowed 4x, main-thread time per press of Neste (1 to the farewell), `
+                + `each press the median of ${jumpSessions} session${jumpSessions === 1 ? '' : 's'}: `
                 + `median ${ms(median(times), 1)}, the longest ${ms(Math.max(...times), 1)} `
-                + `(the first ${ms(times[0], 1)}; each: ${each(times)})`);
-    const mouse = await presses(withMouse);
-    console.log(`  the same with the mouse, the browser's handling of the press included: median ${ms(median(mouse), 1)}, `
-                + `the longest ${ms(Math.max(...mouse), 1)} (each: ${each(mouse)})`);
+                + `(the first ${ms(times[0], 1)}; each: ${each(times)}${line(all)})`);
+    const mouse = await sessions(withMouse);
+    console.log(`  the same with the mouse, the browser's handling of the press included: median ${ms(median(mouse.each), 1)}, `
+                + `the longest ${ms(Math.max(...mouse.each), 1)} (the first ${ms(mouse.each[0], 1)}; each: `
+                + `${each(mouse.each)}${line(mouse.all)})`);
     return times;
 }
