@@ -6,9 +6,11 @@
 // by their hashes and nothing from anywhere else. The shell's words (its
 // title, heading and the line for a browser without script) come from the
 // program's own words, printed by WORDS_PROGRAM. The WebAssembly stands in
-// a data block of its own, in base64, rather than inside the script: a
-// browser then compiles a script of a quarter the size at start-up, and
-// never runs the data block.
+// a data block of its own, deflated and then in base64, rather than inside
+// the script: a browser then compiles a script of a quarter the size at
+// start-up, and never runs the data block. Deflated first, it takes half
+// the page's bytes it took, and a seventh fewer gzipped: base64 hides the
+// program's repeats from a server's gzip, not from deflate before it.
 //   node assemble.mjs SHELL STYLE PAGE_MODULE PROGRAM_SCRIPT WORDS_PROGRAM ICON_PNG OUTPUT
 // PAGE_MODULE is the page's own entry module (page.js): it and the modules it
 // imports, the program's factory among them (as 'sommerfugl-program'), are
@@ -19,6 +21,7 @@ import {createHash} from 'node:crypto';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
+import {deflateSync} from 'node:zlib';
 
 const args = process.argv.slice(2);
 if (args.length !== 7) {
@@ -42,7 +45,8 @@ if (!found || program.split(found[0]).length !== 2) {
     console.error('assemble: the program must hold its WebAssembly as a data: URL exactly once');
     process.exit(1);
 }
-const wasm = found[2];
+// zlib's format, which every browser's DecompressionStream('deflate') reads.
+const wasm = deflateSync(Buffer.from(found[2], 'base64'), {level: 9}).toString('base64');
 // The program's factory without its WebAssembly, where the page's modules import it from.
 const work = mkdtempSync(path.join(tmpdir(), 'sommerfugl-page-'));
 let script;
