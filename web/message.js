@@ -84,6 +84,32 @@ export function setMessage({text, caseName, spoken, farewell}) {
     if (farewell) document.dispatchEvent(new Event('sommerfugl:farewell'));
 }
 
+// The first sentence the box shows would be the first text laid out in
+// its font: the font's glyphs and metrics at that size are then looked up
+// and kept, on the learner's first press of Neste.
+// Once the page is idle after its start, each sentence is laid out once in
+// a copy of the box beside it, framed as a lit box is, unseen and unheard
+// (hidden, and out of the accessibility tree), and the copy is removed at
+// once; nothing is painted. texts: the sentences as shown.
+export function rehearse(texts) {
+    const copy = message.cloneNode(false);
+    copy.removeAttribute('id');
+    copy.removeAttribute('role');
+    copy.removeAttribute('aria-label');
+    copy.setAttribute('aria-hidden', 'true');
+    copy.dataset.case = 'dativ';
+    copy.style.cssText += ';position:absolute;visibility:hidden;contain:layout style';
+    for (const text of texts) {
+        const line = document.createElement('div');
+        line.lang = shownMessage.lang;
+        line.textContent = text;
+        copy.appendChild(line);
+    }
+    message.after(copy);
+    copy.getBoundingClientRect();
+    copy.remove();
+}
+
 // News, in the learner's standard.
 export function announce(text) {
     speak(announcer, text);

@@ -163,6 +163,24 @@ async function load() {
     form.removeAttribute('aria-busy');
     sentences.start();
     document.dispatchEvent(new Event('sommerfugl:ready'));
+    whenIdle(rehearse);
+}
+
+// Once the page has started, what only going to a sentence runs is made
+// ready while the page has nothing to do, in a task of its own between two
+// ticks: the program's replay of the flight (see its sommerfugl_rehearse),
+// and the sentences laid out in the message box's font, so that the
+// learner's first press of Neste is as quick as the next ones. Nothing on
+// the page changes.
+function whenIdle(task) {
+    if (window.requestIdleCallback) requestIdleCallback(task, {timeout: 1000});
+    else setTimeout(task, 0);
+}
+
+function rehearse() {
+    if (ended) return;
+    program._sommerfugl_rehearse();
+    message.rehearse(sentences.shownTexts());
 }
 
 // The program's one record of what an event changed (see the program's

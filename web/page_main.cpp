@@ -13,11 +13,14 @@
 #include "practice_session.h"
 #include "random_source.h"
 #include "translation.h"
+#include "window_on_show.h"
 
 #include <emscripten/emscripten.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +89,33 @@ template <typename Go> double jump(double now, Go go)
     program->ticks = static_cast<long>(sommerfugl::ticksToReach(sommerfugl::placeOf(program->flight.state())));
     return endEvent(program->practice.stepped(before, program->flight.state(), true));
 }
+
+// A window that is nowhere: it keeps what the page would be told of the
+// message box, and nothing else.
+class Nowhere final : public sommerfugl::FormSurface {
+public:
+    void setWindowTop(int) override { }
+    void setImageLeft(float) override { }
+    void setImageTop(float) override { }
+    void showFrame(sommerfugl::Frame) override { }
+    void setCaption(sommerfugl::Label label, std::string_view text) override { onShow_.setCaption(label, text); }
+    void setBackColour(sommerfugl::Label label, sommerfugl::Colour colour) override
+    {
+        onShow_.setBackColour(label, colour);
+    }
+    void setTimerInterval(int) override { }
+    void endProgram() override { }
+    // The message as a jump has it heard again; its length, so that it is made.
+    std::size_t heard()
+    {
+        onShow_.sayAgain();
+        const std::optional<sommerfugl::MessageNews> news = onShow_.endOfStep();
+        return news ? news->spoken.size() : 0;
+    }
+
+private:
+    sommerfugl::WindowOnShow onShow_;
+};
 
 } // namespace
 
@@ -214,6 +244,27 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_next(double now)
 EMSCRIPTEN_KEEPALIVE double sommerfugl_previous(double now)
 {
     return jump(now, [](sommerfugl::Flight& flight) { flight.previousSentence(); });
+}
+
+// Going to a sentence flies the flight again unseen, through code that
+// nothing else runs: the browser compiles it the first time it runs, and
+// makes it fast only once it has run a while. The page calls this once,
+// when it is idle after its start, so that the learner's first press of
+// Neste does not wait for that: a flight of its own, with its own draws of
+// chance, gone to the first sentence and then to the farewell, shown on a
+// window that is nowhere. The learner's flight and page are left as they
+// are. Returns the length of what the farewell's message says.
+EMSCRIPTEN_KEEPALIVE int sommerfugl_rehearse()
+{
+    Nowhere nowhere;
+    sommerfugl::UnseededRandom random;
+    sommerfugl::Flight flight{nowhere, random};
+    flight.restart();
+    flight.nextSentence();
+    std::size_t said = nowhere.heard();
+    flight.goToSentence(sommerfugl::farewellNumber);
+    said += nowhere.heard();
+    return static_cast<int>(said);
 }
 
 // The page hands the program text through a buffer of the program's: it

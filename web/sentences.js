@@ -85,6 +85,9 @@ export function addSentence({number, text}) {
     texts[number] = text;
 }
 
+// The sentences as shown, from the first.
+export const shownTexts = () => texts.slice(1);
+
 // A link to a sentence's address, as the list has it and practice's
 // sentences missed. The address stays the link's, to be copied; going
 // there needs no change of address, so the same link works twice.

@@ -16,9 +16,13 @@
 //     that bare page's per step, the two taking turns for a few rounds;
 //   - going to a sentence with the processor slowed 4 times: each press of
 //     Neste and the frame after it.
-// At the end, the figures to watch, from this run: main-thread time per
-// tick as a ratio to the bare page's per step, the worst start's total
-// blocking time, and going to a sentence.
+//   - what the first two presses of a session do, counted: the functions
+//     compiled on first use, the elements styled, the objects laid out.
+// At the end, each figure the page is held to beside its budget, from this
+// run: the page's size and gzipped size, main-thread time per tick as a
+// ratio to the bare page's per step, the worst start's own total blocking
+// time slowed 4x, and the first and the longest press of Neste slowed 4x
+// (each press the median of its sessions), with each session's median press.
 // Environment: SOMMERFUGL_PAGE (build-web/sommerfugl.html), CHROMIUM, NAVIGATIONS (10), REAL_TICKS (400),
 // STARTS (5, per page and speed), RATIO_SECONDS (15), RATIO_ROUNDS (3), FLIGHT_TICKS (1600), JUMP_SESSIONS (3);
 // START_UP_ONLY=1 measures the start-up, the ratio and going to a sentence alone; JUMPS_ONLY=1 going to a
@@ -165,8 +169,14 @@ async function startUp(browser, url, ready, rate) {
 
 // ---- Size.
 const bytes = readFileSync(paths.page);
+const gzipped = gzipSync(bytes, {level: 9}).length;
 console.log(`page: ${paths.page}`);
-console.log(`size: ${bytes.length} bytes, gzipped (level 9) ${gzipSync(bytes, {level: 9}).length} bytes`);
+console.log(`size: ${bytes.length} bytes, gzipped (level 9) ${gzipped} bytes`);
+
+// The budgets the page is held to, each beside this run's figure.
+const budgets = {size: 160 * 1024, gzipped: 64 * 1024, ratio: 1.5, blocking: 50, press: 16};
+const against = (value, budget, unit = '') =>
+    `${value}${unit} (budget ${budget}${unit}: ${Number.parseFloat(value) <= budget ? 'within' : 'OVER'})`;
 
 const browser = await launch();
 try {
@@ -174,14 +184,19 @@ try {
 
     // ---- The start-up, at full speed and slowed 4 times, beside the bare page.
     const {ratio, worstStarts} = jumpsOnly ? {} : await startUpBenchmarks(browser);
-    const jumps = await jumpBenchmarks(browser);
-    console.log(`in short (this run): `
-                + (jumpsOnly ? '' : `main-thread time per tick ${ratio.toFixed(2)} times the bare page's per step; `
-                   + `the worst start's total blocking time ${worstStarts.map(({rate, blocking}) =>
-                       `${ms(blocking, 0)} ${rate === 1 ? 'at full speed' : `slowed ${rate}x`}`).join(', ')}; `)
-                + `a jump to a sentence slowed 4x (each press the median of ${jumpSessions} session${jumpSessions === 1 ? '' : 's'}): `
-                + `median ${ms(median(jumps), 1)}, the longest ${ms(Math.max(...jumps), 1)}, the first ${ms(jumps[0], 1)}`
-                + (short ? ' (SHORT=1: too few runs to go by)' : ''));
+    const {each: jumps, all: jumpRuns} = await jumpBenchmarks(browser);
+    const slowed = worstStarts?.find(({rate}) => rate === 4);
+    console.log(`against the budgets (this run${short ? '; SHORT=1: too few runs to go by' : ''}):`);
+    console.log(`  the page: ${against(bytes.length, budgets.size, ' bytes')}; gzipped ${against(gzipped, budgets.gzipped, ' bytes')}`);
+    if (!jumpsOnly) {
+        console.log(`  main-thread time per tick, as a ratio to the bare page's per step: ${against(ratio.toFixed(2), budgets.ratio)}`);
+        console.log(`  the worst of ${startCount} start${startCount === 1 ? '' : 's'} slowed 4x, the page's own total blocking time `
+                    + `from its parse on: ${against(slowed.ownBlocking.toFixed(0), budgets.blocking, ' ms')}`);
+    }
+    console.log(`  a press of Neste slowed 4x, each press the median of ${jumpSessions} session${jumpSessions === 1 ? '' : 's'}: `
+                + `the first ${against(jumps[0].toFixed(1), budgets.press, ' ms')}, the longest `
+                + `${against(Math.max(...jumps).toFixed(1), budgets.press, ' ms')}; the median press of each session `
+                + `${jumpRuns.map((times) => median(times).toFixed(1)).join(', ')} ms`);
 } finally {
     await browser.close();
 }
@@ -315,7 +330,7 @@ async function startUpBenchmarks(browser) {
                 const runs = [];
                 for (let i = 0; i < startCount; i++) runs.push(await startUp(browser, url, ready, rate));
                 const worst = [...runs].sort((a, b) => b.blocking - a.blocking)[0];
-                if (url === pageUrl) worstStarts.push({rate, blocking: worst.blocking});
+                if (url === pageUrl) worstStarts.push({rate, ownBlocking: Math.max(...runs.map((run) => run.ownBlocking))});
                 console.log(`  ${rate === 1 ? 'full speed' : `processor slowed ${rate}x`}, ${name}: `
                             + `total blocking time median ${ms(median(runs.map((run) => run.blocking)), 0)}, `
                             + `max ${ms(worst.blocking, 0)}; first contentful paint median `
@@ -461,6 +476,55 @@ async function jumpBenchmarks(browser) {
             await nextFrame();
         };
     };
+    // What the first two presses of a session do, at full speed and
+    // traced, counted rather than timed, so that the figures hold on a
+    // loaded machine: the program's functions and the page's scripts
+    // compiled on first use, the elements styled and the objects laid out.
+    const firstPressWork = async (press) => {
+        const page = await browser.newPage();
+        try {
+            await page.setViewport({width: 1024, height: 768});
+            await page.goto(pageUrl, {waitUntil: 'load'});
+            await page.evaluate(started);
+            await page.evaluate(() => new Promise((resolve) => {
+                const watch = setInterval(() => {
+                    if (sommerfugl.program._sommerfugl_ticks() < 3) return;
+                    clearInterval(watch);
+                    resolve();
+                }, 20);
+            }));
+            await page.evaluate(() => document.getElementById('cmdPause').click());
+            const cdp = await page.createCDPSession();
+            const pressNeste = await press(page);
+            await cdp.send('Tracing.start', {categories: `${traceCategories},disabled-by-default-v8.compile`,
+                                             transferMode: 'ReturnAsStream'});
+            for (let i = 0; i < 3; i++) await pressNeste();
+            const events = await traceEvents(cdp);
+            // The page's main thread, where its clicks are handled; each
+            // press from its click to the next one's, the frame after it
+            // included. What is compiled is counted within the click's
+            // handling alone, where nothing of the bench's own runs.
+            const isClick = (e) => e.name === 'EventDispatch' && e.args?.data?.type === 'click';
+            const click = events.find(isClick);
+            const onMain = events.filter((e) => e.pid === click.pid && e.tid === click.tid);
+            const clicks = onMain.filter(isClick);
+            const counts = clicks.slice(0, 2).map((from, i) => {
+                const to = clicks[i + 1]?.ts ?? Infinity;
+                const inside = onMain.filter((e) => e.ts >= from.ts && e.ts < to);
+                const handling = inside.filter((e) => e.ts < from.ts + from.dur);
+                const count = (name) => handling.filter((e) => e.name === name).length;
+                const sum = (name, field) => inside.filter((e) => e.name === name).reduce((total, e) => total + (field(e) ?? 0), 0);
+                return {wasm: count('wasm.CompileLazy'), js: count('V8.CompileCode'),
+                        styled: sum('UpdateLayoutTree', (e) => e.args?.elementCount),
+                        laidOut: sum('Layout', (e) => e.args?.beginData?.dirtyObjects)};
+            });
+            const said = ({wasm, js, styled, laidOut}) => `${wasm} of the program's functions and ${js} of the page's `
+                + `compiled, ${styled} elements styled, ${laidOut} objects laid out`;
+            console.log(`  the first press of a session, at full speed, traced: ${said(counts[0])}; the second: ${said(counts[1])}`);
+        } finally {
+            await page.close();
+        }
+    };
     // Each press, the first of a session too, is the median of its own
     // over a few sessions, each in a fresh tab: a press that only the first
     // of a session pays for shows as itself, not hidden among the rest.
@@ -476,9 +540,11 @@ async function jumpBenchmarks(browser) {
                 + `each press the median of ${jumpSessions} session${jumpSessions === 1 ? '' : 's'}: `
                 + `median ${ms(median(times), 1)}, the longest ${ms(Math.max(...times), 1)} `
                 + `(the first ${ms(times[0], 1)}; each: ${each(times)}${line(all)})`);
+
+    await firstPressWork(inTask);
     const mouse = await sessions(withMouse);
     console.log(`  the same with the mouse, the browser's handling of the press included: median ${ms(median(mouse.each), 1)}, `
                 + `the longest ${ms(Math.max(...mouse.each), 1)} (the first ${ms(mouse.each[0], 1)}; each: `
                 + `${each(mouse.each)}${line(mouse.all)})`);
-    return times;
+    return {each: times, all};
 }
