@@ -86,26 +86,19 @@ export function setMessage({text, caseName, spoken, farewell}) {
 
 // The first sentence the box shows would be the first text laid out in
 // its font: the font's glyphs and metrics at that size are then looked up
-// and kept, on the learner's first press of Neste.
-// Once the page is idle after its start, each sentence is laid out once in
-// a copy of the box beside it, framed as a lit box is, unseen and unheard
-// (hidden, and out of the accessibility tree), and the copy is removed at
-// once; nothing is painted. texts: the sentences as shown.
+// and kept, on the learner's first press of Neste. Once the page is idle
+// after its start, each sentence is laid out once in the box's font, in a
+// box of its own at the page's end, unseen and unheard (hidden, out of
+// the accessibility tree, and contained, so that nothing else is laid out
+// again), and removed at once; nothing is painted. texts: the sentences as shown.
 export function rehearse(texts) {
-    const copy = message.cloneNode(false);
-    copy.removeAttribute('id');
-    copy.removeAttribute('role');
-    copy.removeAttribute('aria-label');
+    const copy = document.createElement('div');
     copy.setAttribute('aria-hidden', 'true');
-    copy.dataset.case = 'dativ';
-    copy.style.cssText += ';position:absolute;visibility:hidden;contain:layout style';
-    for (const text of texts) {
-        const line = document.createElement('div');
-        line.lang = shownMessage.lang;
-        line.textContent = text;
-        copy.appendChild(line);
-    }
-    message.after(copy);
+    copy.lang = shownMessage.lang;
+    copy.style.cssText = `position:absolute;left:0;top:0;width:${message.offsetWidth}px;height:1px;`
+        + `visibility:hidden;contain:strict;font:${getComputedStyle(message).font}`;
+    copy.textContent = texts.join('\n');
+    document.body.appendChild(copy);
     copy.getBoundingClientRect();
     copy.remove();
 }

@@ -177,10 +177,13 @@ function whenIdle(task) {
     else setTimeout(task, 0);
 }
 
+// Each part in an idle moment of its own, so that neither keeps the page long.
 function rehearse() {
     if (ended) return;
     program._sommerfugl_rehearse();
-    message.rehearse(sentences.shownTexts());
+    whenIdle(() => {
+        if (!ended) message.rehearse(sentences.shownTexts());
+    });
 }
 
 // The program's one record of what an event changed (see the program's
