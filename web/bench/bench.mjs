@@ -477,9 +477,12 @@ async function jumpBenchmarks(browser) {
         };
     };
     // What the first two presses of a session do, at full speed and
-    // traced, counted rather than timed, so that the figures hold on a
-    // loaded machine: the program's functions and the page's scripts
-    // compiled on first use, the elements styled and the objects laid out.
+    // traced, in as many sessions, counted rather than timed so that the
+    // figures hold on a loaded machine: the program's functions and the
+    // page's scripts compiled on first use, the elements styled and the
+    // objects laid out; and beside them the main thread's own processor
+    // time for the press's task and the frame after it (which leaves out
+    // its waiting for a processor, not the tracing's own cost).
     const firstPressWork = async (press) => {
         const page = await browser.newPage();
         try {
@@ -506,24 +509,38 @@ async function jumpBenchmarks(browser) {
             // handling alone, where nothing of the bench's own runs.
             const isClick = (e) => e.name === 'EventDispatch' && e.args?.data?.type === 'click';
             const click = events.find(isClick);
-            const onMain = events.filter((e) => e.pid === click.pid && e.tid === click.tid);
+            const onMain = events.filter((e) => e.pid === click.pid && e.tid === click.tid && e.ph === 'X');
+            const isTask = (e) => e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask';
+            const tasks = onMain.filter(isTask);
+            const taskOf = (e) => e && tasks.filter((task) => task.ts <= e.ts && task.ts + task.dur >= e.ts + e.dur)
+                .sort((a, b) => b.dur - a.dur)[0];
             const clicks = onMain.filter(isClick);
-            const counts = clicks.slice(0, 2).map((from, i) => {
+            return clicks.slice(0, 2).map((from, i) => {
                 const to = clicks[i + 1]?.ts ?? Infinity;
                 const inside = onMain.filter((e) => e.ts >= from.ts && e.ts < to);
                 const handling = inside.filter((e) => e.ts < from.ts + from.dur);
                 const count = (name) => handling.filter((e) => e.name === name).length;
                 const sum = (name, field) => inside.filter((e) => e.name === name).reduce((total, e) => total + (field(e) ?? 0), 0);
+                const frame = taskOf(inside.find((e) => e.ts > from.ts + from.dur && ['PrePaint', 'Paint'].includes(e.name)));
                 return {wasm: count('wasm.CompileLazy'), js: count('V8.CompileCode'),
                         styled: sum('UpdateLayoutTree', (e) => e.args?.elementCount),
-                        laidOut: sum('Layout', (e) => e.args?.beginData?.dirtyObjects)};
+                        laidOut: sum('Layout', (e) => e.args?.beginData?.dirtyObjects),
+                        cpu: ((taskOf(from)?.tdur ?? NaN) + (frame?.tdur ?? NaN)) / 1000};
             });
-            const said = ({wasm, js, styled, laidOut}) => `${wasm} of the program's functions and ${js} of the page's `
-                + `compiled, ${styled} elements styled, ${laidOut} objects laid out`;
-            console.log(`  the first press of a session, at full speed, traced: ${said(counts[0])}; the second: ${said(counts[1])}`);
         } finally {
             await page.close();
         }
+    };
+    const pressWork = async (press) => {
+        const runs = [];
+        for (let session = 0; session < jumpSessions; session++) runs.push(await firstPressWork(press));
+        const said = (i) => {
+            const of = (key) => median(runs.map((run) => run[i][key]));
+            return `${of('wasm')} of the program's functions and ${of('js')} of the page's compiled, ${of('styled')} `
+                + `elements styled, ${of('laidOut')} objects laid out, the main thread's own processor time ${ms(of('cpu'), 2)}`;
+        };
+        console.log(`  the first press of a session at full speed, traced, the median of ${jumpSessions} session`
+                    + `${jumpSessions === 1 ? '' : 's'}: ${said(0)}; the second: ${said(1)}`);
     };
     // Each press, the first of a session too, is the median of its own
     // over a few sessions, each in a fresh tab: a press that only the first
@@ -541,7 +558,7 @@ async function jumpBenchmarks(browser) {
                 + `median ${ms(median(times), 1)}, the longest ${ms(Math.max(...times), 1)} `
                 + `(the first ${ms(times[0], 1)}; each: ${each(times)}${line(all)})`);
 
-    await firstPressWork(inTask);
+    await pressWork(inTask);
     const mouse = await sessions(withMouse);
     console.log(`  the same with the mouse, the browser's handling of the press included: median ${ms(median(mouse.each), 1)}, `
                 + `the longest ${ms(Math.max(...mouse.each), 1)} (the first ${ms(mouse.each[0], 1)}; each: `
