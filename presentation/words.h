@@ -172,6 +172,11 @@ constexpr std::string_view feedback(bool right, layout::Case correct)
 inline constexpr std::string_view scorePattern = "Du fikk {right} av {total} riktig.";
 inline constexpr std::string_view missedHeading = "Se på disse setningene igjen:";
 
+// Opened again in a learning platform where the learner left the lesson:
+// the flight holds at the sentence it was at, the round as it was.
+// TRANSLATORS: keep {sentence} as it stands; it becomes the sentence's number.
+inline constexpr std::string_view resumedPattern = "Du er tilbake ved setning {sentence}.";
+
 // The score line from the pattern in the learner's standard.
 inline std::string scoreLine(std::string_view pattern, int right, int total)
 {

@@ -59,8 +59,8 @@ after(async () => {
 });
 
 // The platform's page: which API, and what the platform holds from before.
-function platformUrl({api = 'scorm-again', data = {}, frame} = {}) {
-    const query = new URLSearchParams({api});
+function platformUrl({api = 'scorm-again', data = {}, frame, platform = {}} = {}) {
+    const query = new URLSearchParams({api, ...platform});
     // As a platform does, the run-time has the manifest's mastery score.
     if (api === 'scorm-again')
         query.set('data', JSON.stringify({...data, student_data: {mastery_score: lesson.mastery, ...data.student_data}}));
@@ -119,8 +119,10 @@ const platformState = () => {
     const cmi = runtime ? runtime.renderCommitCMI(true).cmi : null;
     return {
         calls: window.calls,
+        commitTimes: window.commitTimes,
         held: cmi && {status: cmi.core.lesson_status, score: cmi.core.score, sessionTime: cmi.core.session_time,
-                      finished: runtime.isTerminated()},
+                      finished: runtime.isTerminated(), exit: cmi.core.exit, location: cmi.core.lesson_location,
+                      round: cmi.suspend_data, interactions: Object.values(cmi.interactions ?? {})},
     };
 };
 
@@ -128,19 +130,54 @@ const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, mil
 
 // ---- The calls expected, written from SCORM 1.2 and the lesson.
 
-const opening = (status = 'not attempted', raw = '') => [
+const opening = (status = 'not attempted', raw = '', {entry = '', resume = []} = {}) => [
     ['LMSInitialize', '', 'true'],
     ['LMSGetValue', 'cmi.core.lesson_status', status], ['LMSGetLastError', '0'],
     ['LMSGetValue', 'cmi.core.score.raw', raw], ['LMSGetLastError', '0'],
     ['LMSGetValue', 'cmi.student_data.mastery_score', '80'], ['LMSGetLastError', '0'],
+    ['LMSGetValue', 'cmi.core.entry', entry], ['LMSGetLastError', '0'],
+    ...resume.flatMap(([element, value]) => [['LMSGetValue', element, value], ['LMSGetLastError', '0']]),
+    ['LMSGetValue', 'cmi.student_preference.language', ''], ['LMSGetLastError', '0'],
 ];
 const setting = (element, value) => ['LMSSetValue', element, value, 'true'];
 const committing = ['LMSCommit', '', 'true'];
-const running = [setting('cmi.core.lesson_status', 'incomplete'), committing];
+// The round as the lesson keeps it for the learner's return: practice on
+// or off, and each sentence's first answer by its letter, "." for none.
+const letter = (caseName) => (caseName === 'Dativ' ? 'd' : 'a');
+const otherLetter = (caseName) => (caseName === 'Dativ' ? 'a' : 'd');
+const keptRound = (on, given = []) => `1K${on ? '+' : '-'}${roundCases.map((c, i) => given[i] ?? '.').join('')}`;
+// The first answers of a round that playRound plays: the first `right` with their own case.
+const givenIn = (right) => roundCases.map((c, i) => (i < right ? letter(c) : otherLetter(c)));
+// At the start the platform hears that the lesson has begun, and the round as it stands (none: practice off).
+const running = [setting('cmi.core.lesson_status', 'incomplete'), setting('cmi.suspend_data', keptRound(false)),
+                 committing];
 const sessionTime = /^\d{4}:[0-5]\d:[0-5]\d\.\d\d$/;
-const finishing = [setting('cmi.core.session_time', sessionTime), committing, ['LMSFinish', '', 'true']];
+const finishing = (exit = 'suspend') => [setting('cmi.core.exit', exit), setting('cmi.core.session_time', sessionTime),
+                                         committing, ['LMSFinish', '', 'true']];
+// Each first answer of the sentences `from` to `to`, numbered on from `first`, as an interaction.
+function answerCalls(given, {from = 1, to = roundCases.length, first = 0} = {}) {
+    const calls = [['LMSGetValue', 'cmi.interactions._count', String(first)], ['LMSGetLastError', '0']];
+    for (let sentence = from; sentence <= to; sentence++) {
+        const at = `cmi.interactions.${first + sentence - from}.`;
+        const expected = letter(roundCases[sentence - 1]);
+        calls.push(setting(`${at}id`, `K${String(sentence).padStart(2, '0')}`), setting(`${at}type`, 'choice'),
+                   setting(`${at}student_response`, given[sentence - 1]),
+                   setting(`${at}correct_responses.0.pattern`, expected),
+                   setting(`${at}result`, given[sentence - 1] === expected ? 'correct' : 'wrong'),
+                   setting(`${at}latency`, sessionTime), setting(`${at}time`, /^\d\d:\d\d:\d\d$/));
+    }
+    return calls;
+}
+// A round's farewell: completed, the place and the round, committed; then its score.
+const roundEnd = (given, score) => [
+    setting('cmi.core.lesson_status', 'completed'), setting('cmi.core.lesson_location', String(roundCases.length)),
+    setting('cmi.suspend_data', keptRound(true, given)), committing,
+    ...(score ? [setting('cmi.core.score.raw', score.raw), setting('cmi.core.score.min', '0'),
+                 setting('cmi.core.score.max', '100'), setting('cmi.core.lesson_status', score.status), committing] : []),
+];
 
-// The calls as expected, a session time matched by its format; returns the session time written.
+// The calls as expected, a value matched by its format where a pattern
+// stands for it; returns the session time written.
 function expectCalls(calls, expected) {
     assert.equal(calls.length, expected.length, JSON.stringify(calls));
     let written = null;
@@ -148,7 +185,7 @@ function expectCalls(calls, expected) {
         if (expected[i][2] instanceof RegExp) {
             assert.deepEqual([call[0], call[1], call[3]], [expected[i][0], expected[i][1], expected[i][3]], `call ${i}`);
             assert.match(call[2], expected[i][2], `call ${i}`);
-            written = call[2];
+            if (call[1] === 'cmi.core.session_time') written = call[2];
         } else {
             assert.deepEqual(call, expected[i], `call ${i}`);
         }
@@ -216,31 +253,50 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         return {page, advance, runTo, errors};
     }
 
-    test('a film watched to the farewell: incomplete, then completed, then a session time and LMSFinish', async () => {
+    test('a film watched to the farewell: incomplete, the sentence kept at most once in 30 s, completed, then a session time and LMSFinish', async () => {
         const rows = traceRows(nativeTraceText(1600));
         const farewell = rows.find((row) => row.message === facts.farewell.sentence);
         const lastSentence = rows[farewell.tick - 1];
         const view = await openPaused(platformUrl());
-        const calls = async () => (await view.page.evaluate(platformState)).calls;
-        assert.deepEqual(await calls(), [...opening(), ...running]);
-        // Every sentence, and not yet the farewell: still incomplete.
+        const state = () => view.page.evaluate(platformState);
+        const calls = async () => (await state()).calls;
+        const begun = [...opening(), ...running];
+        assert.deepEqual(await calls(), begun);
+        // Every sentence, and not yet the farewell: still incomplete, and the
+        // sentence on show kept as the flight goes, each with its commit, 30 s
+        // or more after the one before, on the lesson's virtual time.
         await view.runTo(lastSentence);
-        assert.deepEqual(await calls(), [...opening(), ...running]);
+        const {calls: flown, commitTimes} = await state();
+        assert.deepEqual(flown.slice(0, begun.length), begun);
+        const kept = [];
+        for (let i = begun.length; i < flown.length; i += 2) {
+            assert.deepEqual([flown[i][0], flown[i][1], flown[i + 1]], ['LMSSetValue', 'cmi.core.lesson_location', committing],
+                             `call ${i}`);
+            kept.push(Number(flown[i][2]));
+        }
+        assert.ok(kept.length >= Math.floor(lastSentence.ms / 30000) - 1, `${kept.length} commits in ${lastSentence.ms} ms`);
+        assert.ok(kept.every((sentence, i) => sentence > (kept[i - 1] ?? 0) && sentence <= roundCases.length), `${kept}`);
+        commitTimes.slice(1).forEach((time, i) => assert.ok(time - commitTimes[i] >= 30000 - 1,
+                                                              `commits ${time - commitTimes[i]} ms apart`));
         await view.runTo(farewell);
-        const completed = [...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing];
+        const completed = [...flown, setting('cmi.core.lesson_status', 'completed'),
+                           ...(kept.at(-1) === roundCases.length ? [] : [setting('cmi.core.lesson_location', '15')]),
+                           committing];
         assert.deepEqual(await calls(), completed);
-        // Start flies the film again: completed stands.
+        // Start flies the film again: completed stands, and what changes waits its time.
         await view.page.evaluate(press, 'cmdStart');
         await view.advance(3000);
         assert.deepEqual(await calls(), completed);
+        const again = await view.page.evaluate(() => document.getElementById('lesson').contentWindow.sommerfugl.program._sommerfugl_sentence());
         await view.page.evaluate(press, 'cmdAvslutt');
-        const {calls: all, held} = await view.page.evaluate(platformState);
-        const written = expectCalls(all, [...completed, ...finishing]);
+        const {calls: all, held} = await state();
+        // Before the next farewell: the learner is to come back to this flight.
+        const written = expectCalls(all, [...completed, ...(again ? [setting('cmi.core.lesson_location', String(again))] : []),
+                                          ...finishing('suspend')]);
         // The session ran from the lesson's start past the farewell and three seconds more, on virtual time.
         assert.ok(seconds(written) >= (farewell.ms + 3000) / 1000 && seconds(written) < (farewell.ms + 3000) / 1000 + 5,
                   `session time ${written} for a farewell at ${farewell.ms} ms`);
-        assert.deepEqual(held, {status: 'completed', score: {raw: '', min: '', max: '100'},
-                                sessionTime: held.sessionTime, finished: true});
+        assert.deepEqual([held.status, held.score, held.finished, held.exit], ['completed', {raw: '', min: '', max: '100'}, true, 'suspend']);
         assert.equal(seconds(held.sessionTime), seconds(written));
         assert.deepEqual(view.errors, []);
         await view.page.close();
@@ -269,35 +325,162 @@ const statusReached = (status, limit) => new Promise((resolve) => {
     wait();
 });
 
+// The lesson's own state for a learner who comes back: where it holds, what it says.
+const lessonShows = () => {
+    const win = document.getElementById('lesson').contentWindow;
+    const doc = win.document;
+    return {
+        sentence: win.sommerfugl.program._sommerfugl_sentence(), held: win.sommerfugl.program._sommerfugl_due() < 0,
+        message: doc.getElementById('lblMelding')?.textContent ?? null,
+        practice: doc.getElementById('cmdOv').getAttribute('aria-pressed'),
+        panel: [...(doc.getElementById('ovelse')?.querySelectorAll('p') ?? [])].map((p) => p.textContent).filter(Boolean),
+    };
+};
+
+// Answers the question on show, then Neste and an answer to each sentence up to `to`, each with its own case.
+const answerOn = (cases, from, to) => {
+    const press = (id) => document.getElementById('lesson').contentDocument.getElementById(id).click();
+    for (let sentence = from; sentence <= to; sentence++) {
+        if (sentence > from) press('cmdNeste');
+        press(cases[sentence - 1] === 'Dativ' ? 'cmdDativ' : 'cmdAkkusativ');
+    }
+};
+
 const checks = [
     ['opened at the last sentence, the film flies on to the farewell: completed, then Slutt', async (engine) => {
         const view = await openLesson(engine, platformUrl({frame: `${origin}/${lesson.launch}#setning-15`}));
         const calls = async () => (await view.evaluate(platformState)).calls;
-        assert.deepEqual(await calls(), [...opening(), ...running], 'incomplete while the last sentence shows');
+        const begun = [...opening(), setting('cmi.core.lesson_status', 'incomplete'),
+                       setting('cmi.core.lesson_location', '15'), setting('cmi.suspend_data', keptRound(false)), committing];
+        assert.deepEqual(await calls(), begun, 'incomplete while the last sentence shows');
         assert.equal(await view.evaluate(statusReached, 'completed', 40000), 'completed');
-        const completed = [...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing];
+        const completed = [...begun, setting('cmi.core.lesson_status', 'completed'), committing];
         assert.deepEqual(await calls(), completed);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls: all, held} = await view.evaluate(platformState);
-        expectCalls(all, [...completed, ...finishing]);
-        assert.deepEqual([held.status, held.finished], ['completed', true]);
+        expectCalls(all, [...completed, ...finishing('')]);
+        assert.deepEqual([held.status, held.finished, held.exit], ['completed', true, '']);
         await view.close();
     }],
 
-    ['a practice round played with 12 of 15 right: completed at its farewell, then raw 80, min 0, max 100, passed; then Slutt', async (engine) => {
+    ['a practice round with 12 of 15 right: each first answer an interaction, completed at its farewell, raw 80, passed; then Slutt', async (engine) => {
         const view = await openLesson(engine, platformUrl());
         await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls, held} = await view.evaluate(platformState);
+        const given = givenIn(12);
         expectCalls(calls, [
-            ...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing,
-            setting('cmi.core.score.raw', '80'), setting('cmi.core.score.min', '0'),
-            setting('cmi.core.score.max', '100'), setting('cmi.core.lesson_status', 'passed'), committing,
-            ...finishing,
+            ...opening(), ...running, ...answerCalls(given), ...roundEnd(given, {raw: '80', status: 'passed'}),
+            ...finishing(''),
         ]);
-        assert.deepEqual({...held, sessionTime: ''},
-                         {status: 'passed', score: {raw: '80', min: '0', max: '100'}, sessionTime: '', finished: true});
+        assert.deepEqual({...held, sessionTime: '', interactions: held.interactions.length},
+                         {status: 'passed', score: {raw: '80', min: '0', max: '100'}, sessionTime: '', finished: true,
+                          exit: '', location: '15', round: keptRound(true, given), interactions: 15});
         assert.match(held.sessionTime, /^\d{2,4}:\d\d:\d\d(\.\d\d?)?$/);
+        // What the platform keeps of each answer, as its report lists them.
+        held.interactions.forEach((kept, i) => {
+            assert.deepEqual([kept.id, kept.type, kept.student_response, kept.correct_responses[0].pattern, kept.result],
+                             [`K${String(i + 1).padStart(2, '0')}`, 'choice', given[i], letter(roundCases[i]),
+                              i < 12 ? 'correct' : 'wrong'], `interaction ${i}`);
+        });
+        await view.close();
+    }],
+
+    ['left at sentence 8 in a round and opened again: held there, the round as it was, and its farewell counts both sessions', async (engine) => {
+        // The first session: sentences 1 to 7 answered (6 and 7 wrong), then Neste to sentence 8, and the lesson closed.
+        const first = await openLesson(engine, platformUrl());
+        await first.evaluate(playRound, roundCases.slice(0, 7), 5);
+        await first.evaluate(leave);
+        const left = (await first.evaluate(platformState)).held;
+        const given = givenIn(5).slice(0, 7);
+        assert.deepEqual([left.exit, left.location, left.round], ['suspend', '8', keptRound(true, given)]);
+        await first.close();
+
+        // The second: the platform gives back what it kept.
+        const resume = [['cmi.core.lesson_location', '8'], ['cmi.suspend_data', left.round]];
+        const view = await openLesson(engine, platformUrl({data: {
+            core: {entry: 'resume', lesson_status: 'incomplete', lesson_location: '8'}, suspend_data: left.round,
+        }}), 0);
+        assert.deepEqual(await view.evaluate(lessonShows), {
+            sentence: 8, held: true, message: facts.zones[7].sentence, practice: 'true',
+            panel: ['Du er tilbake ved setning 8.', 'Dativ eller akkusativ?'],
+        });
+        await view.evaluate(answerOn, roundCases, 8, 15);
+        await view.evaluate(press, 'cmdNeste');
+        await view.evaluate(press, 'cmdAvslutt');
+        const {calls, held} = await view.evaluate(platformState);
+        const both = [...given, ...givenIn(15).slice(7)];
+        // 5 right before, 8 now: 13 of 15.
+        expectCalls(calls, [
+            ...opening('incomplete', '', {entry: 'resume', resume}), ...answerCalls(both, {from: 8}),
+            ...roundEnd(both, {raw: '86.67', status: 'passed'}), ...finishing(''),
+        ]);
+        assert.deepEqual([held.status, held.score.raw, held.exit], ['passed', '86.67', '']);
+        if (view.errors) assert.deepEqual(view.errors, []);
+        await view.close();
+    }],
+
+    ['a place kept that the page cannot read: it starts afresh, throws nothing, and writes nothing over it unasked', async (engine) => {
+        const view = await openLesson(engine, platformUrl({data: {
+            core: {entry: 'resume', lesson_status: 'incomplete', lesson_location: '8'}, suspend_data: '2Q+not-ours',
+        }}), 3);
+        const shows = await view.evaluate(lessonShows);
+        assert.deepEqual([shows.held, shows.practice, shows.panel], [false, 'false', []]);
+        assert.ok(shows.sentence < 8, `the flight from the start, at ${shows.sentence}`);
+        await view.evaluate(leave);
+        const {calls, held} = await view.evaluate(platformState);
+        expectCalls(calls, [
+            ...opening('incomplete', '', {entry: 'resume', resume: [['cmi.core.lesson_location', '8'],
+                                                                    ['cmi.suspend_data', '2Q+not-ours']]}),
+            ...finishing('suspend'),
+        ]);
+        assert.deepEqual([held.location, held.round], ['8', '2Q+not-ours']);
+        if (view.errors) assert.deepEqual(view.errors, []);
+        await view.close();
+    }],
+
+    ['a platform that keeps no answers: refused once, asked no more, and the round reported all the same', async (engine) => {
+        const view = await openLesson(engine, platformUrl({platform: {refuse: 'interactions'}}));
+        await view.evaluate(playRound, roundCases, 12);
+        await view.evaluate(press, 'cmdAvslutt');
+        const {calls, held} = await view.evaluate(platformState);
+        const given = givenIn(12);
+        expectCalls(calls, [
+            ...opening(), ...running, ['LMSGetValue', 'cmi.interactions._count', '0'], ['LMSGetLastError', '0'],
+            ['LMSSetValue', 'cmi.interactions.0.id', 'K01', 'false'], ['LMSGetLastError', '401'],
+            ['LMSGetErrorString', '401', calls.find((call) => call[0] === 'LMSGetErrorString')?.[2]],
+            ...roundEnd(given, {raw: '80', status: 'passed'}), ...finishing(''),
+        ]);
+        assert.deepEqual([held.status, held.interactions.length], ['passed', 0]);
+        if (view.errors) assert.deepEqual(view.errors, []);
+        await view.close();
+    }],
+
+    ['a platform whose commit holds the page 300 ms: a whole round commits only when it matters, and the ticks keep their period', async (engine) => {
+        const view = await openLesson(engine, platformUrl({platform: {commitDelay: '300'}}));
+        await view.evaluate(playRound, roundCases, 12);
+        // A new flight, flying on through its first sentences: each kept, none committed yet.
+        await view.evaluate(press, 'cmdStart');
+        const grid = () => {
+            const program = document.getElementById('lesson').contentWindow.sommerfugl.program;
+            return {ticks: program._sommerfugl_ticks(), due: program._sommerfugl_due()};
+        };
+        const before = await view.evaluate(grid);
+        await view.evaluate(lessonRunning, before.ticks + 20);
+        const after = await view.evaluate(grid);
+        await view.evaluate(press, 'cmdAvslutt');
+        const {calls} = await view.evaluate(platformState);
+        // The start, the farewell, the round's end and Slutt: four commits for the whole round.
+        assert.equal(calls.filter(([name]) => name === 'LMSCommit').length, 4);
+        const given = givenIn(12);
+        assert.deepEqual(calls.slice(0, -4), [...opening(), ...running, ...answerCalls(given),
+                                              ...roundEnd(given, {raw: '80', status: 'passed'})].map((call, i) => (
+            call[2] instanceof RegExp ? calls[i] : call)));
+        // Each tick due a whole number of periods after the one before: none lost or put off by a commit.
+        const period = flightStart().interval;
+        const periods = (after.due - before.due) / period;
+        assert.ok(Math.abs(periods - Math.round(periods)) < 1e-6 && Math.round(periods) === after.ticks - before.ticks,
+                  `${after.ticks - before.ticks} ticks, deadlines ${after.due - before.due} ms apart`);
         await view.close();
     }],
 
@@ -307,7 +490,7 @@ const checks = [
         assert.equal((await view.evaluate(lessonState)).ended, 'Programmet er avsluttet.');
         await view.evaluate(leave);
         const {calls, held} = await view.evaluate(platformState);
-        expectCalls(calls, [...opening(), ...running, ...finishing]);
+        expectCalls(calls, [...opening(), ...running, ...finishing()]);
         assert.equal(held.status, 'incomplete');
         assert.match(held.sessionTime, /^\d{2,4}:\d\d:\d\d(\.\d\d?)?$/);
         assert.equal(held.finished, true);
@@ -318,8 +501,8 @@ const checks = [
         const view = await openLesson(engine, platformUrl());
         await view.evaluate(leave);
         const {calls, held} = await view.evaluate(platformState);
-        expectCalls(calls, [...opening(), ...running, ...finishing]);
-        assert.deepEqual([held.status, held.finished], ['incomplete', true]);
+        expectCalls(calls, [...opening(), ...running, ...finishing()]);
+        assert.deepEqual([held.status, held.finished, held.exit], ['incomplete', true, 'suspend']);
         await view.close();
     }],
 
@@ -329,7 +512,12 @@ const checks = [
         await view.evaluate(playRound, roundCases, 9);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls, held} = await view.evaluate(platformState);
-        expectCalls(calls, [...opening('passed', '80'), ...finishing]);
+        const given = givenIn(9);
+        expectCalls(calls, [
+            ...opening('passed', '80'), setting('cmi.suspend_data', keptRound(false)), committing, ...answerCalls(given),
+            setting('cmi.core.lesson_location', '15'), setting('cmi.suspend_data', keptRound(true, given)), committing,
+            ...finishing(''),
+        ]);
         assert.deepEqual([held.status, held.score.raw], ['passed', '80']);
         await view.close();
     }],
@@ -385,10 +573,8 @@ const hidingChecks = [
         await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         expectCalls((await view.evaluate(platformState)).calls, [
-            ...opening(), ...running, committing, setting('cmi.core.lesson_status', 'completed'), committing,
-            setting('cmi.core.score.raw', '80'), setting('cmi.core.score.min', '0'),
-            setting('cmi.core.score.max', '100'), setting('cmi.core.lesson_status', 'passed'), committing,
-            ...finishing,
+            ...opening(), ...running, committing, ...answerCalls(givenIn(12)),
+            ...roundEnd(givenIn(12), {raw: '80', status: 'passed'}), ...finishing(''),
         ]);
         await view.close();
     }],
