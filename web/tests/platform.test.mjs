@@ -331,7 +331,7 @@ const lessonShows = () => {
     const doc = win.document;
     return {
         sentence: win.sommerfugl.program._sommerfugl_sentence(), held: win.sommerfugl.program._sommerfugl_due() < 0,
-        message: doc.getElementById('lblMelding')?.textContent ?? null,
+        message: doc.getElementById('lblMelding')?.textContent ?? '',
         practice: doc.getElementById('cmdOv').getAttribute('aria-pressed'),
         panel: [...(doc.getElementById('ovelse')?.querySelectorAll('p') ?? [])].map((p) => p.textContent).filter(Boolean),
     };
@@ -401,8 +401,10 @@ const checks = [
         const view = await openLesson(engine, platformUrl({data: {
             core: {entry: 'resume', lesson_status: 'incomplete', lesson_location: '8'}, suspend_data: left.round,
         }}), 0);
-        assert.deepEqual(await view.evaluate(lessonShows), {
-            sentence: 8, held: true, message: facts.zones[7].sentence, practice: 'true',
+        const shows = await view.evaluate(lessonShows);
+        assert.ok(shows.message.includes(facts.zones[7].sentence), shows.message);
+        assert.deepEqual({...shows, message: ''}, {
+            sentence: 8, held: true, message: '', practice: 'true',
             panel: ['Du er tilbake ved setning 8.', 'Dativ eller akkusativ?'],
         });
         await view.evaluate(answerOn, roundCases, 8, 15);
@@ -411,8 +413,10 @@ const checks = [
         const {calls, held} = await view.evaluate(platformState);
         const both = [...given, ...givenIn(15).slice(7)];
         // 5 right before, 8 now: 13 of 15.
+        // The first answer of the session is the first change: committed at once, the rest at the farewell.
         expectCalls(calls, [
-            ...opening('incomplete', '', {entry: 'resume', resume}), ...answerCalls(both, {from: 8}),
+            ...opening('incomplete', '', {entry: 'resume', resume}),
+            setting('cmi.suspend_data', keptRound(true, both.slice(0, 8))), committing, ...answerCalls(both, {from: 8}),
             ...roundEnd(both, {raw: '86.67', status: 'passed'}), ...finishing(''),
         ]);
         assert.deepEqual([held.status, held.score.raw, held.exit], ['passed', '86.67', '']);
@@ -459,7 +463,8 @@ const checks = [
     ['a platform whose commit holds the page 300 ms: a whole round commits only when it matters, and the ticks keep their period', async (engine) => {
         const view = await openLesson(engine, platformUrl({platform: {commitDelay: '300'}}));
         await view.evaluate(playRound, roundCases, 12);
-        // A new flight, flying on through its first sentences: each kept, none committed yet.
+        // Practice off, and a new flight flying on: what changes waits its time.
+        await view.evaluate(press, 'cmdOv');
         await view.evaluate(press, 'cmdStart');
         const grid = () => {
             const program = document.getElementById('lesson').contentWindow.sommerfugl.program;
@@ -473,9 +478,9 @@ const checks = [
         // The start, the farewell, the round's end and Slutt: four commits for the whole round.
         assert.equal(calls.filter(([name]) => name === 'LMSCommit').length, 4);
         const given = givenIn(12);
-        assert.deepEqual(calls.slice(0, -4), [...opening(), ...running, ...answerCalls(given),
-                                              ...roundEnd(given, {raw: '80', status: 'passed'})].map((call, i) => (
-            call[2] instanceof RegExp ? calls[i] : call)));
+        const round = [...opening(), ...running, ...answerCalls(given), ...roundEnd(given, {raw: '80', status: 'passed'})];
+        expectCalls(calls.slice(0, round.length), round);
+        assert.deepEqual(calls.at(-1), ['LMSFinish', '', 'true']);
         // Each tick due a whole number of periods after the one before: none lost or put off by a commit.
         const period = flightStart().interval;
         const periods = (after.due - before.due) / period;

@@ -546,6 +546,10 @@ print(json.dumps({
     'resources': [[r.get('identifier'), r.get('type'), r.get(adl + 'scormtype'), r.get('href'),
                    [f.get('href') for f in r.findall(cp + 'file')]] for r in resources],
     'description': ''.join(root.find('.//{http://www.imsglobal.org/xsd/imsmd_rootv1p2p1}description').itertext()),
+    'standards': {part: [[s.get('{http://www.w3.org/XML/1998/namespace}lang'), s.text] for s in
+                         root.findall('.//{http://www.imsglobal.org/xsd/imsmd_rootv1p2p1}' + part + '/'
+                                      + '{http://www.imsglobal.org/xsd/imsmd_rootv1p2p1}langstring')]
+                  for part in ('title', 'description')},
 }))
 `], {input: manifest, encoding: 'utf8'}));
         assert.equal(read.root, '{http://www.imsproject.org/xsd/imscp_rootv1p1p2}manifest');
@@ -559,5 +563,12 @@ print(json.dumps({
         assert.ok(files.some(([name]) => name === href), `the launch file ${href} is in the zip`);
         assert.deepEqual(listed, [href]);
         assert.match(read.description, /dativ.*akkusativ/);
+        // The title and the description in both standards, each marked with its language, each its own text.
+        for (const part of ['title', 'description']) {
+            assert.deepEqual(read.standards[part].map(([lang]) => lang), ['nb', 'nn'], part);
+            const [[, bokmaal], [, nynorsk]] = read.standards[part];
+            assert.ok(bokmaal && nynorsk && bokmaal !== nynorsk, `${part}: "${bokmaal}" and "${nynorsk}"`);
+        }
+        assert.equal(read.standards.title[0][1], 'Vekselspreposisjonene');
     });
 });
