@@ -291,8 +291,9 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         await view.page.evaluate(press, 'cmdAvslutt');
         const {calls: all, held} = await state();
         // Before the next farewell: the learner is to come back to this flight.
-        const written = expectCalls(all, [...completed, ...(again ? [setting('cmi.core.lesson_location', String(again))] : []),
-                                          ...finishing('suspend')]);
+        const [exit, time, ...closing] = finishing('suspend');
+        const written = expectCalls(all, [...completed, exit, time,
+                                          ...(again ? [setting('cmi.core.lesson_location', String(again))] : []), ...closing]);
         // The session ran from the lesson's start past the farewell and three seconds more, on virtual time.
         assert.ok(seconds(written) >= (farewell.ms + 3000) / 1000 && seconds(written) < (farewell.ms + 3000) / 1000 + 5,
                   `session time ${written} for a farewell at ${farewell.ms} ms`);
@@ -487,6 +488,16 @@ const checks = [
         assert.ok(Math.abs(periods - Math.round(periods)) < 1e-6 && Math.round(periods) === after.ticks - before.ticks,
                   `${after.ticks - before.ticks} ticks, deadlines ${after.due - before.due} ms apart`);
         await view.close();
+    }],
+
+    ['the learner\'s language as the platform has it, unless the lesson\'s address says otherwise', async (engine) => {
+        for (const [language, query, expected] of [['nn', '', 'nn-NO'], ['nn-NO', '?lang=nb', 'nb-NO'], ['nb', '', 'nb-NO']]) {
+            const view = await openLesson(engine, platformUrl({data: {student_preference: {language}},
+                                                               frame: `${origin}/${lesson.launch}${query}`}));
+            const shown = await view.evaluate(() => document.getElementById('lesson').contentDocument.documentElement.lang);
+            assert.equal(shown, expected, `the platform says ${language}, the address ${query || 'nothing'}`);
+            await view.close();
+        }
     }],
 
     ['Slutt in the middle: incomplete, a session time and LMSFinish, all kept, and nothing after', async (engine) => {
