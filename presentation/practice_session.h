@@ -157,7 +157,7 @@ public:
     // plain: "1", the version of this form; then the kind's letter, "+"
     // where practice is on and "-" where it is off, and for each of the
     // lesson's questions in order the letter of its first answer, "."
-    // where it has none yet ("1K+da.a..........."). A kind that asks more
+    // where it has none yet ("1K+da.a.........."). A kind that asks more
     // than once a sentence gives a character for each place.
     std::string keptRound() const
     {

@@ -149,7 +149,9 @@ export function report(api, {events, win, visibility, now, warn, later = default
     let mastery = masteryScore;
     let farewellSeen = false; // since the last Start: the session ends with the lesson done
     // The learner's place, as the platform has it (kept) and as it is now (wanted).
-    const kept = {'cmi.core.lesson_location': '', 'cmi.suspend_data': ''};
+    const location = 'cmi.core.lesson_location';
+    const round = 'cmi.suspend_data';
+    const kept = {[location]: '', [round]: ''};
     const wanted = {...kept};
     // A place kept that the page could not read stays as it is until the learner does something.
     let keepOld = false;
@@ -244,9 +246,9 @@ export function report(api, {events, win, visibility, now, warn, later = default
 
     // The sentence newly on show (0: none) and the round as the program keeps it.
     function progress(event) {
-        const {place, kept: round} = event.detail;
-        if (place) wanted['cmi.core.lesson_location'] = String(place);
-        if (round) wanted['cmi.suspend_data'] = round;
+        const {place, kept: now} = event.detail;
+        if (place) wanted[location] = String(place);
+        if (now) wanted[round] = now;
         if (open && reporting && pending()) soon();
     }
 
@@ -271,7 +273,7 @@ export function report(api, {events, win, visibility, now, warn, later = default
     function resumed(event) {
         if (event.detail) return;
         keepOld = true;
-        warn('the place kept from the last session could not be read: the lesson starts afresh');
+        warn('suspend data unreadable: starting afresh');
     }
 
     function learnerActs() {
@@ -333,7 +335,7 @@ export function report(api, {events, win, visibility, now, warn, later = default
     let resume = null;
     if (get('cmi.core.entry') === 'resume') {
         for (const element in kept) kept[element] = wanted[element] = get(element) ?? '';
-        resume = {sentence: Number(kept['cmi.core.lesson_location']) || 0, round: kept['cmi.suspend_data']};
+        resume = {sentence: Number(kept[location]) || 0, round: kept[round]};
     }
     return {language: get('cmi.student_preference.language') ?? '', resume};
 }

@@ -490,7 +490,7 @@ describe('each answer, the learner\'s place and the commits', () => {
             page.visibility(true);
             assert.deepEqual([held['cmi.core.lesson_location'], held['cmi.suspend_data']], ['x', 'not ours'], act);
             assert.equal(page.warnings.length, 1, act);
-            assert.match(page.warnings[0], /could not be read/);
+            assert.match(page.warnings[0], /unreadable/);
             page.fire(act);
             page.visibility(true);
             assert.deepEqual([held['cmi.core.lesson_location'], held['cmi.suspend_data']], ['1', '1K-...............'], act);
