@@ -88,8 +88,9 @@ inline constexpr std::string_view pageDescription
 // What a learning platform shows a teacher beside the lesson's title.
 inline constexpr std::string_view platformDescription
     = "En sommerfugl flyr gjennom et rom, og setningene viser når en vekselspreposisjon tar dativ og når den tar "
-      "akkusativ. Plattformen får vite når eleven har sett flyturen til avskjeden og hvor mange setninger eleven "
-      "fikk riktig i en øvingsrunde.";
+      "akkusativ. Plattformen får vite når eleven har sett flyturen til avskjeden, hvor mange setninger eleven "
+      "fikk riktig i en øvingsrunde og hva eleven svarte første gang på hver setning. En elev som går midt i en "
+      "runde, kommer tilbake til samme setning.";
 
 // Where the page cannot run its script.
 inline constexpr std::string_view needsScript = "Vekselspreposisjonene trenger JavaScript.";
