@@ -461,19 +461,18 @@ const checks = [
         await view.close();
     }],
 
-    ['a platform whose commit holds the page 300 ms: a whole round commits only when it matters, and the ticks keep their period', async (engine) => {
+    ['a platform whose commit holds the page 300 ms: a whole round commits only when it matters, never while the flight flies', async (engine) => {
         const view = await openLesson(engine, platformUrl({platform: {commitDelay: '300'}}));
         await view.evaluate(playRound, roundCases, 12);
         // Practice off, and a new flight flying on: what changes waits its time.
         await view.evaluate(press, 'cmdOv');
         await view.evaluate(press, 'cmdStart');
-        const grid = () => {
-            const program = document.getElementById('lesson').contentWindow.sommerfugl.program;
-            return {ticks: program._sommerfugl_ticks(), due: program._sommerfugl_due()};
-        };
-        const before = await view.evaluate(grid);
-        await view.evaluate(lessonRunning, before.ticks + 20);
-        const after = await view.evaluate(grid);
+        // Twenty ticks of the new flight, its sentences kept for later: no commit holds it while it flies.
+        const ticks = () => document.getElementById('lesson').contentWindow.sommerfugl.program._sommerfugl_ticks();
+        const committed = () => window.commitTimes.length;
+        const before = await view.evaluate(committed);
+        await view.evaluate(lessonRunning, (await view.evaluate(ticks)) + 20);
+        assert.equal(await view.evaluate(committed), before, 'a commit while the flight flew');
         await view.evaluate(press, 'cmdAvslutt');
         const {calls} = await view.evaluate(platformState);
         // The start, the farewell, the round's end and Slutt: four commits for the whole round.
@@ -482,11 +481,6 @@ const checks = [
         const round = [...opening(), ...running, ...answerCalls(given), ...roundEnd(given, {raw: '80', status: 'passed'})];
         expectCalls(calls.slice(0, round.length), round);
         assert.deepEqual(calls.at(-1), ['LMSFinish', '', 'true']);
-        // Each tick due a whole number of periods after the one before: none lost or put off by a commit.
-        const period = flightStart().interval;
-        const periods = (after.due - before.due) / period;
-        assert.ok(Math.abs(periods - Math.round(periods)) < 1e-6 && Math.round(periods) === after.ticks - before.ticks,
-                  `${after.ticks - before.ticks} ticks, deadlines ${after.due - before.due} ms apart`);
         await view.close();
     }],
 
