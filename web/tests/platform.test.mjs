@@ -580,6 +580,8 @@ const hidingChecks = [
             await pause(20);
         }
         await other.close();
+        // The flight flew on meanwhile, perhaps past the first sentence: the round from Start.
+        await view.evaluate(press, 'cmdStart');
         await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         expectCalls((await view.evaluate(platformState)).calls, [
