@@ -37,24 +37,24 @@ export let origin;
 let server;
 // The platform's web server, from the first test of the file that calls this to its last.
 export function servePlatform() {
-before(async () => {
-    lesson = unpack();
-    const files = {
-        '/platform.html': ['text/html; charset=utf-8', readFileSync(path.join(here, 'platform_harness.html'))],
-        '/scorm12.js': ['text/javascript', readFileSync(path.join(root, 'node_modules/scorm-again/dist/scorm12.js'))],
-        [`/${lesson.launch}`]: ['text/html; charset=utf-8', lesson.page],
-    };
-    server = createServer((request, response) => {
-        const file = files[new URL(request.url, 'http://x').pathname];
-        response.writeHead(file ? 200 : 404, file ? {'content-type': file[0]} : {});
-        response.end(file?.[1]);
+    before(async () => {
+        lesson = unpack();
+        const files = {
+            '/platform.html': ['text/html; charset=utf-8', readFileSync(path.join(here, 'platform_harness.html'))],
+            '/scorm12.js': ['text/javascript', readFileSync(path.join(root, 'node_modules/scorm-again/dist/scorm12.js'))],
+            [`/${lesson.launch}`]: ['text/html; charset=utf-8', lesson.page],
+        };
+        server = createServer((request, response) => {
+            const file = files[new URL(request.url, 'http://x').pathname];
+            response.writeHead(file ? 200 : 404, file ? {'content-type': file[0]} : {});
+            response.end(file?.[1]);
+        });
+        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+        origin = `http://127.0.0.1:${server.address().port}`;
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
-});
-after(async () => {
-    await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
-});
+    after(async () => {
+        await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+    });
 }
 
 // The platform's page: which API, and what the platform holds from before.
