@@ -136,7 +136,7 @@ WEB_TEST_ENV = SOMMERFUGL_PAGE=$(WEB_DIR)/sommerfugl.html SOMMERFUGL_NODE_TRACE=
 # ENGINE=firefox (or webkit, chromium, or a comma-separated list) runs the
 # checks of those engines alone (the page's own, and the page inside a
 # learning platform), and the Chromium-only tests with chromium.
-WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs web/tests/platform.test.mjs \
+WEB_TESTS = $(if $(ENGINE),$(if $(findstring chromium,$(ENGINE)),web/tests/*.test.mjs,web/tests/engines.test.mjs web/tests/platform.test.mjs web/tests/platform_return.test.mjs \
                 web/tests/practice.test.mjs),web/tests/*.test.mjs)
 # Then the page with a screen reader in real Chromium and Firefox windows
 # (about a minute and a half; SCREEN_READER=0 or an ENGINE leaves them out).

@@ -40,6 +40,7 @@ constexpr bool isAnswer(layout::Case answer) { return answer == layout::Case::Da
 struct Feedback {
     bool right;
     layout::Case correct; // the sentence's case, which the chart lights once answered
+    bool first = false;   // the round's first answer to this sentence, the one that counts
 };
 
 // One round, from Start to the farewell. While practice is on, each
@@ -82,9 +83,10 @@ public:
         if (sentence == 0 || sentence != asked_ || !isAnswer(answer))
             return std::nullopt;
         asked_ = 0;
-        const Feedback feedback{answer == caseOf(sentence), caseOf(sentence)};
+        Feedback feedback{answer == caseOf(sentence), caseOf(sentence)};
         FirstAnswer& first = first_[static_cast<std::size_t>(sentence - 1)];
-        if (first == FirstAnswer::None && !finished_)
+        feedback.first = first == FirstAnswer::None && !finished_;
+        if (feedback.first)
             first = feedback.right ? FirstAnswer::Right : FirstAnswer::Wrong;
         return feedback;
     }
@@ -123,6 +125,23 @@ public:
             if (first_[i] == FirstAnswer::Wrong)
                 missed.push_back(static_cast<int>(i) + 1);
         return missed;
+    }
+
+    // Whether a sentence's first answer in this round was right; nothing
+    // where it has none yet (or for a number that is no sentence).
+    std::optional<bool> firstRight(int sentence) const
+    {
+        if (!isSentence(sentence) || first_[static_cast<std::size_t>(sentence - 1)] == FirstAnswer::None)
+            return std::nullopt;
+        return first_[static_cast<std::size_t>(sentence - 1)] == FirstAnswer::Right;
+    }
+
+    // A first answer from an earlier session of the same round, taken back
+    // as it counted then. A sentence that already has one keeps it.
+    void takeBack(int sentence, bool right)
+    {
+        if (isSentence(sentence) && !finished_ && first_[static_cast<std::size_t>(sentence - 1)] == FirstAnswer::None)
+            first_[static_cast<std::size_t>(sentence - 1)] = right ? FirstAnswer::Right : FirstAnswer::Wrong;
     }
 
 private:

@@ -31,6 +31,30 @@ struct Score {
     std::string_view missedHeading;
 };
 
+// The kinds of question a round may ask, each by a letter of its own that
+// names it wherever a round leaves the program: in an answer's report and
+// in the round as kept for the learner's return. Kasus asks a sentence's case.
+inline constexpr char kasusKind = 'K';
+
+// An answer by a letter of its own, as a report of it names it.
+constexpr char answerLetter(layout::Case answer)
+{
+    return answer == layout::Case::Dat ? 'd' : answer == layout::Case::Akk ? 'a' : '\0';
+}
+
+// The first answer to a question of the round, the one that counts, for a
+// report to a teacher: which question (its kind, its sentence and its place
+// in the sentence, 0 where a kind asks once a sentence), the answer given,
+// the answer expected, and whether they were the same.
+struct Answered {
+    char kind = kasusKind;
+    int sentence = 0;
+    int place = 0;
+    char given = '\0';
+    char expected = '\0';
+    bool right = false;
+};
+
 // What practice has to tell after an event, for each surface in this order:
 // first whether a question stands (which holds the flight and keeps the
 // chart and the message's case plain), then the answer's feedback, then at
@@ -42,8 +66,10 @@ struct News {
     std::string_view questionText; // the texts are the program's own, and last as long as it
     std::string_view feedback;
     std::optional<Score> score;
-    bool off = false;   // practice was turned off: the panel goes
-    bool reset = false; // Start began a new round: the panel is emptied
+    bool off = false;                 // practice was turned off: the panel goes
+    bool reset = false;               // Start began a new round: the panel is emptied
+    std::optional<Answered> answered; // a question's first answer in the round
+    std::string kept;                 // the round as kept (keptRound()), where it changed; empty where not
 };
 
 // Practice's words in every standard, and nothing else of the catalogues.
@@ -88,17 +114,20 @@ public:
     News setOn(bool on)
     {
         round_.setOn(on);
-        if (on)
-            return {};
-        News news = emptied();
-        news.off = true;
+        News news;
+        if (!on) {
+            news = emptied();
+            news.off = true;
+        }
+        news.kept = keptRound();
         return news;
     }
 
     // An answer to the question that stands; nothing to tell where none does.
     News answer(layout::Case answer)
     {
-        const std::optional<Feedback> feedback = round_.answer(round_.asked(), answer);
+        const int sentence = round_.asked();
+        const std::optional<Feedback> feedback = round_.answer(sentence, answer);
         if (!feedback)
             return {};
         News news;
@@ -106,6 +135,11 @@ public:
         feedback_ = *feedback;
         shown_ = Shown::Feedback;
         news.feedback = feedbackText();
+        if (feedback->first) {
+            news.answered = Answered{kasusKind,      sentence, 0, answerLetter(answer), answerLetter(feedback->correct),
+                                     feedback->right};
+            news.kept = keptRound();
+        }
         return news;
     }
 
@@ -115,7 +149,51 @@ public:
         round_.reset();
         News news = emptied();
         news.reset = true;
+        news.kept = keptRound();
         return news;
+    }
+
+    // The round in progress as kept for the learner's return, short and
+    // plain: "1", the version of this form; then the kind's letter, "+"
+    // where practice is on and "-" where it is off, and for each of the
+    // lesson's questions in order the letter of its first answer, "."
+    // where it has none yet ("1K+da.a.........."). A kind that asks more
+    // than once a sentence gives a character for each place.
+    std::string keptRound() const
+    {
+        std::string kept{'1', kasusKind, round_.on() ? '+' : '-'};
+        for (int sentence = 1; sentence <= sentenceCount; ++sentence) {
+            const std::optional<bool> right = round_.firstRight(sentence);
+            const layout::Case correct = caseOf(sentence);
+            kept += !right ? '.' : answerLetter(*right ? correct : otherAnswer(correct));
+        }
+        return kept;
+    }
+
+    // A round kept by keptRound(), taken back as it was: practice on or off
+    // and its first answers, which count at its farewell; nothing on show.
+    // A text in no form this program wrote changes nothing: false.
+    bool restore(std::string_view kept)
+    {
+        constexpr std::string_view head{"1K"};
+        if (kept.size() != head.size() + 1 + sentenceCount || !kept.starts_with(head)
+            || (kept[2] != '+' && kept[2] != '-'))
+            return false;
+        const std::string_view answers = kept.substr(3);
+        for (const char given : answers)
+            if (given != '.' && given != answerLetter(layout::Case::Dat) && given != answerLetter(layout::Case::Akk))
+                return false;
+        round_ = PracticeRound{};
+        round_.setOn(kept[2] == '+');
+        for (int sentence = 1; sentence <= sentenceCount; ++sentence) {
+            const char given = answers[static_cast<std::size_t>(sentence - 1)];
+            if (given != '.')
+                round_.takeBack(sentence, given == answerLetter(caseOf(sentence)));
+        }
+        question_ = false;
+        shown_ = Shown::Nothing;
+        scoreShown_ = false;
+        return true;
     }
 
     // Another standard: what practice shows is given again in it.
@@ -140,6 +218,11 @@ public:
     words::Language language() const { return language_; }
 
 private:
+    static constexpr layout::Case otherAnswer(layout::Case answer)
+    {
+        return answer == layout::Case::Dat ? layout::Case::Akk : layout::Case::Dat;
+    }
+
     enum class Shown : unsigned char { Nothing, Question, Feedback };
 
     // The panel emptied, off or at Start: no question, no feedback, no score.

@@ -88,8 +88,9 @@ inline constexpr std::string_view pageDescription
 // What a learning platform shows a teacher beside the lesson's title.
 inline constexpr std::string_view platformDescription
     = "En sommerfugl flyr gjennom et rom, og setningene viser når en vekselspreposisjon tar dativ og når den tar "
-      "akkusativ. Plattformen får vite når eleven har sett flyturen til avskjeden og hvor mange setninger eleven "
-      "fikk riktig i en øvingsrunde.";
+      "akkusativ. Plattformen får vite når eleven har sett flyturen til avskjeden, hvor mange setninger eleven "
+      "fikk riktig i en øvingsrunde og hva eleven svarte første gang på hver setning. En elev som går midt i en "
+      "runde, kommer tilbake til samme setning.";
 
 // Where the page cannot run its script.
 inline constexpr std::string_view needsScript = "Vekselspreposisjonene trenger JavaScript.";
@@ -171,6 +172,11 @@ constexpr std::string_view feedback(bool right, layout::Case correct)
 // TRANSLATORS: keep {right} and {total} as they stand; they become the numbers.
 inline constexpr std::string_view scorePattern = "Du fikk {right} av {total} riktig.";
 inline constexpr std::string_view missedHeading = "Se på disse setningene igjen:";
+
+// Opened again in a learning platform where the learner left the lesson:
+// the flight holds at the sentence it was at, the round as it was.
+// TRANSLATORS: keep {sentence} as it stands; it becomes the sentence's number.
+inline constexpr std::string_view resumedPattern = "Du er tilbake ved setning {sentence}.";
 
 // The score line from the pattern in the learner's standard.
 inline std::string scoreLine(std::string_view pattern, int right, int total)

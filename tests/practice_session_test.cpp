@@ -260,3 +260,71 @@ TEST(PracticeSession, AnotherStandardGivesWhatPracticeShowsAgainInIt)
     EXPECT_EQ(news.score->text, "Du fikk 1 av 15 riktig.");
     EXPECT_TRUE(news.feedback.empty()) << "the farewell's score takes the feedback's place";
 }
+
+// What a teacher's report and a learner's return are made of: each
+// question's first answer, once, with what was expected, and the round as
+// kept, which a later session takes back to the same score.
+TEST(PracticeSession, EachFirstAnswerIsReportedOnceAndTheRoundAsKeptComesBackToTheSameScore)
+{
+    Lesson lesson;
+    EXPECT_EQ(lesson.session.setOn(true).kept, "1K+...............") << "practice on, nothing answered";
+    // Sentences 3 and 5 answered with their own case, 9 with the other; 3 again, then wrong.
+    const struct {
+        int sentence;
+        bool right;
+        bool reported;
+    } answers[] = {{3, true, true}, {9, false, true}, {3, false, false}, {5, true, true}};
+    for (const auto& row : answers) {
+        ASSERT_EQ(lesson.goTo(row.sentence).asked, row.sentence);
+        const layout::Case correct = zoneCase(row.sentence);
+        const News news = lesson.session.answer(row.right ? correct : otherCase(correct));
+        ASSERT_EQ(news.answered.has_value(), row.reported) << "sentence " << row.sentence;
+        if (!row.reported) {
+            EXPECT_TRUE(news.kept.empty()) << "a second answer changes nothing kept";
+            continue;
+        }
+        const char expected = correct == layout::Case::Dat ? 'd' : 'a';
+        const char given = row.right ? expected : (expected == 'd' ? 'a' : 'd');
+        EXPECT_EQ(news.answered->kind, 'K');
+        EXPECT_EQ(news.answered->sentence, row.sentence);
+        EXPECT_EQ(news.answered->place, 0);
+        EXPECT_EQ(news.answered->given, given);
+        EXPECT_EQ(news.answered->expected, expected);
+        EXPECT_EQ(news.answered->right, row.right);
+        EXPECT_EQ(news.kept[2 + static_cast<std::size_t>(row.sentence)], given) << news.kept;
+    }
+    const std::string kept = lesson.session.keptRound();
+    EXPECT_LT(kept.size(), 64u);
+
+    // A later session takes it back: what was answered counts, and is not reported again.
+    Lesson later;
+    ASSERT_TRUE(later.session.restore(kept));
+    EXPECT_TRUE(later.session.on());
+    EXPECT_EQ(later.session.keptRound(), kept);
+    ASSERT_EQ(later.goTo(3).asked, 3);
+    EXPECT_FALSE(later.session.answer(otherCase(zoneCase(3))).answered) << "sentence 3 was answered before";
+    ASSERT_EQ(later.goTo(12).asked, 12);
+    EXPECT_TRUE(later.session.answer(zoneCase(12)).answered);
+    const News farewell = later.goTo(theFarewell);
+    ASSERT_TRUE(farewell.score);
+    EXPECT_EQ(farewell.score->right, 3) << "3 and 5 before, 12 now";
+    EXPECT_THAT(farewell.score->missed, ElementsAre(9));
+
+    // Start: a new round, kept as empty; off is kept too.
+    EXPECT_EQ(later.start().kept, "1K+...............");
+    EXPECT_EQ(later.session.setOn(false).kept, "1K-...............");
+}
+
+TEST(PracticeSession, ARoundKeptInAnotherFormIsNotTakenBackAndChangesNothing)
+{
+    Lesson lesson;
+    lesson.session.setOn(true);
+    ASSERT_EQ(lesson.goTo(2).asked, 2);
+    for (const char* unreadable :
+         {"", "1K+", "1K+..............", "1K+................", "2K+...............", "1X+...............",
+          "1K*...............", "1K+......x........", "{\"round\":1}", "1K+....\n.........."}) {
+        EXPECT_FALSE(lesson.session.restore(unreadable)) << '"' << unreadable << '"';
+        EXPECT_TRUE(lesson.session.question()) << "the question on show stands";
+    }
+    EXPECT_EQ(lesson.session.keptRound(), "1K+...............");
+}

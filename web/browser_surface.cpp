@@ -135,6 +135,7 @@ void sendWords()
         .text("accusativeKey", std::string_view(&accusativeKey, 1))
         .text("scorePattern", words::scorePattern)
         .text("missedHeading", words::missedHeading)
+        .text("resumedPattern", words::resumedPattern)
         .sendTo(js_setWords);
 }
 
@@ -297,8 +298,9 @@ void putRows(int which, const pictures::Canvas& canvas, int height, int first, i
     js_putRows(which, canvas.width(), height, first, last - first, rgba.data());
 }
 
-// {question, asked, questionText, feedback, score: {right, total, missed, text, missedHeading}, off, reset}
-JsonFields practiceFields(const practice::News& news)
+// {question, asked, questionText, feedback, score: {right, total, missed, text, missedHeading}, off, reset,
+//  answered: {kind, sentence, place, given, expected, right, latency}}; latency: milliseconds from the question
+JsonFields practiceFields(const practice::News& news, long long latency)
 {
     JsonFields fields;
     fields.flag("question", news.question);
@@ -319,6 +321,15 @@ JsonFields practiceFields(const practice::News& news)
         fields.flag("off", true);
     if (news.reset)
         fields.flag("reset", true);
+    if (const std::optional<practice::Answered>& answered = news.answered)
+        fields.object("answered", JsonFields()
+                                      .text("kind", std::string_view(&answered->kind, 1))
+                                      .number("sentence", answered->sentence)
+                                      .number("place", answered->place)
+                                      .text("given", std::string_view(&answered->given, 1))
+                                      .text("expected", std::string_view(&answered->expected, 1))
+                                      .flag("right", answered->right)
+                                      .number("latency", latency));
     return fields;
 }
 
@@ -459,8 +470,16 @@ double BrowserSurface::endEvent(int place, const practice::News& practice)
         record.number("frame", *std::exchange(frame_, std::nullopt));
     addColours(record);
     addMessage(record);
+    if (practice.asked != 0)
+        askedAt_ = now_;
     if (practice.told)
-        record.object("practice", practiceFields(practice));
+        record.object(
+            "practice",
+            practiceFields(practice, std::chrono::duration_cast<std::chrono::milliseconds>(now_ - askedAt_).count()));
+    if (!practice.kept.empty())
+        record.text("kept", practice.kept);
+    if (const int sentence = std::exchange(resumed_, 0))
+        record.object("resumed", JsonFields().number("sentence", sentence).flag("practice", resumedInPractice_));
     if (!standard_.empty())
         record.text("standard", std::exchange(standard_, std::string{}));
     if (std::exchange(scrollToTop_, false))

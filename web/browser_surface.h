@@ -85,6 +85,13 @@ public:
         schedule_.endJump();
         onShow_.sayAgain();
     }
+    // The learner came back to this sentence from an earlier session, for the page to say so.
+    // Practice on or off as the round was.
+    void setResumed(int sentence, bool practiceOn)
+    {
+        resumed_ = sentence;
+        resumedInPractice_ = practiceOn;
+    }
     // The written standard in force, for the page to hear at the end of the event.
     void setStandard(std::string_view code) { standard_ = code; }
     // The event is over: the chart's colours and the message box (with its
@@ -92,7 +99,9 @@ public:
     // the butterfly, practice's news and whatever else the event changed
     // reach the page in one record, with the place of the lesson (the
     // sentence on show, 0 between two, the farewell after the last) and the
-    // next tick's deadline, which is returned too (negative: none).
+    // next tick's deadline, which is returned too (negative: none); the
+    // round as kept where it changed, and a first answer with the time the
+    // learner took over it.
     double endEvent(int place, const practice::News& practice = {});
     bool ended() const { return ended_; }
 
@@ -107,6 +116,9 @@ private:
     bool scrollToTop_ = false;
     bool endedNow_ = false;
     std::string standard_;
+    int resumed_ = 0;
+    bool resumedInPractice_ = false;
+    TickSchedule::Time askedAt_{}; // when the question on show was asked, for its answer's latency
 
     TickSchedule schedule_;
     TickSchedule::Time now_{};

@@ -81,12 +81,13 @@ function keepInAddress(code) {
 }
 
 // The tags the page asks for, most wanted first: its address's ?lang=,
-// then the browser's languages. The rule that picks the standard from
-// them is the program's.
-export function asked() {
+// then the learner's language as a learning platform has it (where it
+// says "no", Bokmål), then the browser's languages. The rule that picks
+// the standard from them is the program's.
+export function asked(platform = '') {
     const fromAddress = new URLSearchParams(location.search).get('lang');
     const languages = navigator.languages?.length ? navigator.languages : [navigator.language];
-    return [...(fromAddress ? [fromAddress] : []), ...languages].filter(Boolean);
+    return [fromAddress, platform.replace(/^no\b/i, 'nb'), ...languages].filter(Boolean);
 }
 
 // The visible choice, "Bokmål | Nynorsk": each standard by its own name,

@@ -20,7 +20,7 @@ import * as pictures from './pictures.js';
 import * as practice from './practice.js';
 import {connect, program} from './program.js';
 import * as readAloud from './read_aloud.js';
-import './scorm.js';
+import {fromPlatform} from './scorm.js';
 import * as sentences from './sentences.js';
 import * as parts from './window.js';
 import {setWords, words} from './words.js';
@@ -107,17 +107,32 @@ function end() {
     parts.replaceWithLine();
 }
 
+// Hands the program text through its buffer: the bytes' length, or -1
+// where the buffer does not take so many.
+function hand(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = program._sommerfugl_text_buffer(bytes.length);
+    if (!at) return -1;
+    program.HEAPU8.set(bytes, at); // the memory as it is after the call, which may have grown it
+    return bytes.length;
+}
+
 // Hands the program language tags, most wanted first (as many as its
-// buffer takes: it gives none for more); its record says the standard it chose.
+// buffer takes); its record says the standard it chose.
 function askForStandard(tags) {
-    for (let count = tags.length; count >= 0; count--) {
-        const bytes = new TextEncoder().encode(tags.slice(0, count).join(','));
-        const at = program._sommerfugl_text_buffer(bytes.length);
-        if (!at) continue;
-        program.HEAPU8.set(bytes, at); // the memory as it is after the call, which may have grown it
-        program._sommerfugl_languages(performance.now(), bytes.length);
-        return;
+    for (let count = tags.length, length = -1; length < 0; count--) {
+        length = hand(tags.slice(0, count).join(','));
+        if (length >= 0) program._sommerfugl_languages(performance.now(), length);
     }
+}
+
+// A learner come back to a session left in a learning platform: the
+// program takes back the round it kept, at the sentence left; whether it
+// could, the report hears.
+function comeBack({sentence, round}) {
+    const length = hand(round);
+    const restored = length >= 0 && program._sommerfugl_restore(performance.now(), sentence, length) === 1;
+    document.dispatchEvent(new CustomEvent('sommerfugl:resumed', {detail: restored}));
 }
 
 // ---- The start-up, in short tasks so that the page answers while it
@@ -143,7 +158,8 @@ async function load() {
     }
     await nextTask();
     program._sommerfugl_load(performance.now());
-    askForStandard(language.asked());
+    askForStandard(language.asked(fromPlatform?.language));
+    if (fromPlatform?.resume) comeBack(fromPlatform.resume);
     // The choice of standard follows the window, after its buttons in the tab order.
     // Outside the window, in a landmark of its own; fixed, it adds nothing to the page's length.
     const choice = document.createElement('nav');
@@ -195,7 +211,10 @@ function news(record) {
     if (record.frame) pictures.showFrame(record.frame);
     for (const colour of record.colours ?? []) parts.setColour(colour);
     if (record.message) message.setMessage(record.message);
-    sentences.mark(record.place);
+    const newly = sentences.mark(record.place);
+    if (newly || record.kept)
+        document.dispatchEvent(new CustomEvent('sommerfugl:progress', {detail: {place: newly, kept: record.kept}}));
+    if (record.resumed) practice.resumed(record.resumed);
     if (record.practice) practice.news(record.practice);
     if (record.held !== held) {
         held = record.held;

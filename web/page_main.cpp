@@ -77,7 +77,9 @@ double endEvent(const sommerfugl::practice::News& news = {})
 // next tick is due, a whole period from now, or a negative value while the
 // flight is held (it stays held there). In practice, the sentence gone to
 // asks its question.
-template <typename Go> double jump(double now, Go go)
+template <typename Go, typename Then = void (*)(sommerfugl::practice::News&)>
+double jump(
+    double now, Go go, Then then = [](sommerfugl::practice::News&) {})
 {
     if (!running())
         return -1;
@@ -87,7 +89,9 @@ template <typename Go> double jump(double now, Go go)
     go(program->flight);
     program->surface.endJump();
     program->ticks = static_cast<long>(sommerfugl::ticksToReach(sommerfugl::placeOf(program->flight.state())));
-    return endEvent(program->practice.stepped(before, program->flight.state(), true));
+    sommerfugl::practice::News news = program->practice.stepped(before, program->flight.state(), true);
+    then(news);
+    return endEvent(news);
 }
 
 // A window that is nowhere: it keeps what the page would be told of the
@@ -146,7 +150,9 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_load(double now)
     program->surface.setNow(atTime(now));
     program->flight.restart();
     program->surface.setStandard(sommerfugl::words::languageCode(program->practice.language()));
-    return endEvent();
+    sommerfugl::practice::News news; // the round as it stands, for a learning platform to keep
+    news.kept = program->practice.keptRound();
+    return endEvent(news);
 }
 
 // Start: the flight from the beginning, flying, and a new round of practice.
@@ -315,6 +321,31 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_languages(double now, int length)
     program->surface.setNow(atTime(now));
     program->surface.setStandard(sommerfugl::words::languageCode(chosen));
     return endEvent(program->practice.setLanguage(chosen));
+}
+
+// The learner comes back to a round left in an earlier session, in a
+// learning platform: the round as the program kept it (PracticeSession's
+// keptRound(), which the page wrote into the text buffer, `length` bytes)
+// and the sentence the lesson had come to. The flight goes to that
+// sentence (the first, where the number names none) and holds there, by
+// the sentence's question in practice and otherwise as Pause holds it; the
+// record says `resumed`. Returns whether the round was taken back: a text
+// this program did not write changes nothing, and sends no record.
+EMSCRIPTEN_KEEPALIVE int sommerfugl_restore(double now, int sentence, int length)
+{
+    if (!running() || length < 0 || static_cast<std::size_t>(length) > textBuffer.size()
+        || !program->practice.restore(std::string_view(textBuffer.data(), static_cast<std::size_t>(length))))
+        return 0;
+    const int to = sommerfugl::practice::isSentence(sentence) ? sentence : 1;
+    jump(
+        now, [to](sommerfugl::Flight& flight) { flight.goToSentence(to); },
+        [to](sommerfugl::practice::News& news) {
+            if (!program->practice.question())
+                program->surface.pause();
+            program->surface.setResumed(to, program->practice.on());
+            news.kept = program->practice.keptRound();
+        });
+    return 1;
 }
 
 // The sentence the lesson has come to, for the list's mark: 0 before the

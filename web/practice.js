@@ -5,7 +5,8 @@
 // chart plain until the answer, and tells the page, in its record of each
 // event, what is asked, what the answer was worth and, at the farewell, the
 // score, each in the learner's standard. Here, the panel that shows them,
-// and what a screen reader hears of them: each once. Off when the page opens; nothing is remembered.
+// and what a screen reader hears of them: each once. Off when the page
+// opens; nothing is remembered but what a learning platform keeps.
 import * as language from './language.js';
 import * as message from './message.js';
 import {program} from './program.js';
@@ -18,6 +19,7 @@ let panel = null; // on the page while practice is on
 let line = null; // the question, or the answer's feedback
 let answers = null; // on the page while a question is on show
 let result = null; // the score and the sentences missed, from the farewell to Start
+let back = null; // the line of a learner come back to a session left, until Start or off
 let on = false;
 
 const add = (parent, tag, className) => {
@@ -50,7 +52,15 @@ function clear() {
     clearTimeout(pending);
     drop(answers);
     drop(result);
+    back?.remove();
     line.textContent = '';
+    if (!on) drop(panel);
+}
+
+function showPanel() {
+    const block = toggle.closest('.block');
+    panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
+    block.after(panel);
 }
 
 export function adopt(element) {
@@ -87,14 +97,22 @@ export function setUp(control) {
 export function toggled() {
     on = !on;
     toggle.setAttribute('aria-pressed', String(on));
-    if (on) {
-        const block = toggle.closest('.block');
-        panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
-        block.after(panel);
-    } else {
-        drop(panel);
-    }
+    if (on) showPanel();
+    else drop(panel);
     program._sommerfugl_practice(performance.now(), on ? 1 : 0);
+}
+
+// Come back to a session left in a learning platform: practice as the
+// round had it, and a line that says where the lesson holds, heard first.
+export function resumed({sentence, practice}) {
+    on = practice;
+    toggle.setAttribute('aria-pressed', String(on));
+    showPanel();
+    back = document.createElement('p');
+    back.className = 'label';
+    language.bind(back, 'text', () => language.t(words.resumedPattern).replace('{sentence}', sentence));
+    panel.prepend(back);
+    say(back.textContent);
 }
 
 // At the farewell: the score, then each sentence missed, a link to it.
@@ -127,6 +145,7 @@ function bringIntoView() {
 // standard: a question asked, an answer's feedback, the score, or the
 // round gone (practice off, or Start).
 export function news(told) {
+    if (told.answered) document.dispatchEvent(new CustomEvent('sommerfugl:answered', {detail: told.answered}));
     if (told.off || told.reset) {
         clear();
     } else if (told.question) {

@@ -3,8 +3,10 @@
 // as a SCORM 1.2 package: the platform's API is found in a window above the
 // page, and told that the learner has begun, has watched to the farewell,
 // how a practice round went, how long the session lasted, and that it is
-// over. The page tells this part what happens through events on its
-// document (sommerfugl:ready, :start, :farewell, :round-finished, :end);
+// over, each first answer of a round, and where the learner is, so that a
+// learner who leaves comes back there. The page tells this part what
+// happens through events on its document (sommerfugl:ready, :start,
+// :farewell, :round-finished, :progress, :answered, :resumed, :end);
 // nothing here reaches into the page. Outside a platform no API is found
 // and nothing at all is done. An API that answers with errors never stops
 // the lesson: each error is read once, and nothing is tried again.
@@ -19,6 +21,11 @@ export const masteryScore = 80;
 
 // SCORM 1.2 looks this many windows up the chain of parents.
 const parentSteps = 7;
+
+// Some platforms hold the page while a commit goes to their server: apart
+// from the moments that matter (the farewell, a round's end, the page
+// hidden, the end), what changed waits this long after the last commit.
+export const commitGap = 30000;
 
 // ---- The pure parts.
 
@@ -74,6 +81,18 @@ export function roundReport(right, total, best, mastery) {
     return {raw, status: raw >= mastery ? 'passed' : 'failed'};
 }
 
+// A time of day as CMITime has it, HH:MM:SS.
+export const timeOfDay = (date) => date.toTimeString().slice(0, 8);
+
+// An answer as a platform keeps it: the question named by its kind's letter
+// and its sentence (and its place in the sentence where a kind asks more
+// than once: K08, A08-2), the answer given and expected each by its letter.
+export const interaction = ({kind, sentence, place, given, expected, right, latency}, date) => [
+    ['id', `${kind}${String(sentence).padStart(2, '0')}${place ? `-${place}` : ''}`], ['type', 'choice'],
+    ['student_response', given], ['correct_responses.0.pattern', expected], ['result', right ? 'correct' : 'wrong'],
+    ['latency', sessionTime(latency)], ['time', timeOfDay(date)],
+];
+
 // ---- Finding the platform.
 
 // The API in `start` or a window above it, a bounded number of steps up.
@@ -116,15 +135,31 @@ export function findApi(win) {
 
 // Connects to `api` and reports what `events` (the page's document)
 // says happened. `win` gives pagehide, `visibility()` whether the page
-// is hidden, `now()` the time in milliseconds, and `warn` receives each
-// error as the platform states it.
-export function report(api, {events, win, visibility, now, warn}) {
+// is hidden, `now()` the time in milliseconds, `later(task, ms)` runs a
+// task later and gives what cancels it, `date()` the time of day, and
+// `warn` receives each error as the platform states it. Returns what the
+// platform holds for the page: the learner's language, and where a
+// session was left, its sentence and round (resume); null without a platform.
+export function report(api, {events, win, visibility, now, warn, later = defaultLater, date = () => new Date()}) {
     const begun = now();
     let open = false; // between LMSInitialize and LMSFinish
     let gone = false; // the API threw: nothing more is said to it
     let status = '';
     let best = null;
     let mastery = masteryScore;
+    let farewellSeen = false; // since the last Start: the session ends with the lesson done
+    // The learner's place, as the platform has it (kept) and as it is now (wanted).
+    const location = 'cmi.core.lesson_location';
+    const round = 'cmi.suspend_data';
+    const kept = {[location]: '', [round]: ''};
+    const wanted = {...kept};
+    // A place kept that the page could not read stays as it is until the learner does something.
+    let keepOld = false;
+    let changed = false; // an answer written since the last commit
+    let reporting = false; // from the page's start: what changes before it waits for it
+    let lastCommit = -Infinity;
+    let cancelLater = null;
+    let nextInteraction = null; // its number; false once the platform refuses one
 
     // One call; a call that throws means the API is gone (its window
     // closed or navigated): nothing more is said to it.
@@ -153,16 +188,41 @@ export function report(api, {events, win, visibility, now, warn}) {
         return readError(`LMSGetValue(${element})`) ? null : value;
     }
 
+    // Whether the platform took the value.
     function set(element, value) {
-        if (call('LMSSetValue', element, value) === 'false') readError(`LMSSetValue(${element})`);
+        return call('LMSSetValue', element, value) !== 'false' || !readError(`LMSSetValue(${element})`);
     }
 
     function commit() {
+        cancelLater?.();
+        cancelLater = null;
+        if (!keepOld) {
+            for (const element in wanted) {
+                if (wanted[element] !== kept[element]) set(element, kept[element] = wanted[element]);
+            }
+        }
+        changed = false;
+        lastCommit = now();
         if (call('LMSCommit', '') === 'false') readError('LMSCommit');
     }
 
-    function setStatus(wanted) {
-        const next = statusAfter(status, wanted);
+    // What the platform is still to keep: answers written, or a place that differs from what it has.
+    const pending = () => changed || (!keepOld && Object.keys(wanted).some((element) => wanted[element] !== kept[element]));
+
+    // Something changed: committed at once where the last commit is long
+    // enough ago, otherwise once that time has passed.
+    function soon() {
+        if (cancelLater) return;
+        const wait = lastCommit + commitGap - now();
+        if (wait <= 0) commit();
+        else cancelLater = later(() => {
+            cancelLater = null;
+            if (open && pending()) commit();
+        }, wait);
+    }
+
+    function setStatus(reached) {
+        const next = statusAfter(status, reached);
         if (!next) return false;
         set('cmi.core.lesson_status', next);
         status = next; // a write that failed is not tried again
@@ -170,11 +230,54 @@ export function report(api, {events, win, visibility, now, warn}) {
     }
 
     function running() {
-        if (open && setStatus('incomplete')) commit();
+        reporting = true;
+        if (open && (setStatus('incomplete') || pending())) soon();
+    }
+
+    function started() {
+        farewellSeen = false;
+        running();
     }
 
     function farewell() {
-        if (open && setStatus('completed')) commit();
+        farewellSeen = true;
+        if (open && (setStatus('completed') || pending())) commit();
+    }
+
+    // The sentence newly on show (0: none) and the round as the program keeps it.
+    function progress(event) {
+        const {place, kept: now} = event.detail;
+        if (place) wanted[location] = String(place);
+        if (now) wanted[round] = now;
+        if (open && reporting && pending()) soon();
+    }
+
+    // A question's first answer, as the program reports it.
+    function answered(event) {
+        if (!open || nextInteraction === false) return;
+        if (nextInteraction === null) {
+            const count = get('cmi.interactions._count');
+            nextInteraction = /^\d+$/.test(count ?? '') ? Number(count) : false;
+        }
+        for (const [field, value] of interaction(event.detail, date())) {
+            if (nextInteraction === false || !set(`cmi.interactions.${nextInteraction}.${field}`, value))
+                nextInteraction = false; // refused: no more of them
+        }
+        if (nextInteraction === false) return;
+        nextInteraction++;
+        changed = true;
+        soon();
+    }
+
+    // The page could not take back the round the platform kept.
+    function resumed(event) {
+        if (event.detail) return;
+        keepOld = true;
+        warn('suspend data unreadable: starting afresh');
+    }
+
+    function learnerActs() {
+        keepOld = false;
     }
 
     function roundFinished(event) {
@@ -194,9 +297,11 @@ export function report(api, {events, win, visibility, now, warn}) {
         if (open && visibility() === 'hidden') commit();
     }
 
-    // The session's end: its length, kept, and the platform told, once.
+    // The session's end: whether the learner is to come back to it, its
+    // length, kept, and the platform told, once.
     function finish() {
         if (!open) return;
+        set('cmi.core.exit', farewellSeen ? '' : 'suspend');
         set('cmi.core.session_time', sessionTime(now() - begun));
         commit();
         if (call('LMSFinish', '') === 'false') readError('LMSFinish');
@@ -204,32 +309,49 @@ export function report(api, {events, win, visibility, now, warn}) {
     }
 
     const listeners = [
-        [events, 'sommerfugl:ready', running], [events, 'sommerfugl:start', running],
+        [events, 'sommerfugl:ready', running], [events, 'sommerfugl:start', started],
         [events, 'sommerfugl:farewell', farewell], [events, 'sommerfugl:round-finished', roundFinished],
+        [events, 'sommerfugl:progress', progress], [events, 'sommerfugl:answered', answered],
+        [events, 'sommerfugl:resumed', resumed], [events, 'click', learnerActs], [events, 'keydown', learnerActs],
         [events, 'sommerfugl:end', finish], [events, 'visibilitychange', hidden], [win, 'pagehide', finish],
     ];
 
     function close() {
         open = false;
+        cancelLater?.();
         for (const [target, type, listener] of listeners) target.removeEventListener(type, listener);
     }
 
     if (call('LMSInitialize', '') !== 'true') {
         // Not begun: every further call would be refused as well.
         readError('LMSInitialize');
-        return;
+        return null;
     }
     open = true;
     for (const [target, type, listener] of listeners) target.addEventListener(type, listener);
     status = get('cmi.core.lesson_status') ?? '';
     best = scoreFrom(get('cmi.core.score.raw'));
     mastery = scoreFrom(get('cmi.student_data.mastery_score')) ?? masteryScore;
+    let resume = null;
+    if (get('cmi.core.entry') === 'resume') {
+        for (const element in kept) kept[element] = wanted[element] = get(element) ?? '';
+        resume = {sentence: Number(kept[location]) || 0, round: kept[round]};
+    }
+    return {language: get('cmi.student_preference.language') ?? '', resume};
 }
+
+function defaultLater(task, milliseconds) {
+    const timer = setTimeout(task, milliseconds);
+    return () => clearTimeout(timer);
+}
+
+// What the platform holds for the page (report's answer), for the page to start from.
+export let fromPlatform = null;
 
 if (typeof window === 'object' && typeof document === 'object') {
     const api = findApi(window);
     if (api) {
-        report(api, {
+        fromPlatform = report(api, {
             events: document, win: window, visibility: () => document.visibilityState,
             now: () => performance.now(), warn: (text) => console.warn(`SCORM: ${text}`),
         });

@@ -110,14 +110,15 @@ export function link(number) {
 
 // The sentence on show carries the mark; between two sentences, and at
 // the farewell, none does. place: the sentence on show, as the program's
-// record gives it. Only the link that loses it and the one that gains it change.
+// record gives it. Only the link that loses it and the one that gains it
+// change. Returns the sentence that gained it, 0 where none did.
 let marked = 0;
 export function mark(place) {
     const number = links[place] ? place : 0;
-    if (number === marked) return;
+    if (number === marked) return 0;
     links[marked]?.removeAttribute('aria-current');
     links[number]?.setAttribute('aria-current', 'true');
-    marked = number;
+    return (marked = number);
 }
 
 // Left and Right go to the sentence before and the next one; Page Up and

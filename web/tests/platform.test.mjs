@@ -7,157 +7,17 @@
 // on virtual time), and in every engine for a practice round, Slutt in the
 // middle, the page closed, a learner who comes back, no API, and an API
 // that refuses every call. ENGINES=firefox (or a list) chooses the engines.
+// A learner's return, the answers a platform refuses, a slow commit and the
+// learner's language are platform_return.test.mjs's.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {readFileSync} from 'node:fs';
-import {createServer} from 'node:http';
-import path from 'node:path';
-import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 import {describeEngine, selectedEngines} from './engines.mjs';
-import {flightStart, launch, lesson as facts, nativeTraceText, paths, requireFile, traceRows} from './support.mjs';
+import {flightStart, launch, lesson as facts, nativeTraceText, traceRows} from './support.mjs';
+import {
+    answerCalls, answerOn, committing, expectCalls, finishing, givenIn, keptRound, leave, lesson, lessonRunning, lessonShows, lessonState, letter, openLesson, opening, origin, otherLetter, pause, platformState, platformUrl, playRound, press, roundCases, roundEnd, running, seconds, servePlatform, sessionTime, setting, statusReached,
+} from './platform_support.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-
-// The package as a platform unpacks it: its manifest's launch file and mastery score.
-function unpack() {
-    const zipPath = requireFile(path.join(path.dirname(paths.page), 'sommerfugl-scorm.zip'));
-    const read = JSON.parse(execFileSync('/usr/bin/python3', ['-c', `
-import base64, json, sys, zipfile, xml.etree.ElementTree as ET
-cp = '{http://www.imsproject.org/xsd/imscp_rootv1p1p2}'
-adl = '{http://www.adlnet.org/xsd/adlcp_rootv1p2}'
-with zipfile.ZipFile(sys.argv[1]) as z:
-    manifest = ET.fromstring(z.read('imsmanifest.xml'))
-    href = manifest.find(cp + 'resources/' + cp + 'resource').get('href')
-    print(json.dumps({'launch': href, 'page': base64.b64encode(z.read(href)).decode(),
-                      'mastery': manifest.find('.//' + adl + 'masteryscore').text}))
-`, zipPath], {encoding: 'utf8', maxBuffer: 1 << 26}));
-    return {launch: read.launch, page: Buffer.from(read.page, 'base64'), mastery: read.mastery};
-}
-
-let lesson;
-let server;
-let origin;
-before(async () => {
-    lesson = unpack();
-    const files = {
-        '/platform.html': ['text/html; charset=utf-8', readFileSync(path.join(here, 'platform_harness.html'))],
-        '/scorm12.js': ['text/javascript', readFileSync(path.join(root, 'node_modules/scorm-again/dist/scorm12.js'))],
-        [`/${lesson.launch}`]: ['text/html; charset=utf-8', lesson.page],
-    };
-    server = createServer((request, response) => {
-        const file = files[new URL(request.url, 'http://x').pathname];
-        response.writeHead(file ? 200 : 404, file ? {'content-type': file[0]} : {});
-        response.end(file?.[1]);
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
-});
-after(async () => {
-    await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
-});
-
-// The platform's page: which API, and what the platform holds from before.
-function platformUrl({api = 'scorm-again', data = {}, frame} = {}) {
-    const query = new URLSearchParams({api});
-    // As a platform does, the run-time has the manifest's mastery score.
-    if (api === 'scorm-again')
-        query.set('data', JSON.stringify({...data, student_data: {mastery_score: lesson.mastery, ...data.student_data}}));
-    if (frame) query.set('frame', frame);
-    return `${origin}/platform.html?${query}`;
-}
-
-// ---- In the platform's page, self-contained (each is sent to the engine as text).
-
-// Resolves once the lesson in the frame has started and run `count` ticks.
-const lessonRunning = (count) => new Promise((resolve) => {
-    const wait = () => {
-        const win = document.getElementById('lesson').contentWindow;
-        const busy = win.document.getElementById('frmSommerfugl')?.getAttribute('aria-busy');
-        if (busy === null && win.sommerfugl && win.sommerfugl.program._sommerfugl_ticks() >= count) resolve(win.sommerfugl.program._sommerfugl_ticks());
-        else setTimeout(wait, 5);
-    };
-    wait();
-});
-
-// A button of the lesson pressed, as a click on it does.
-const press = (id) => document.getElementById('lesson').contentDocument.getElementById(id).click();
-
-// A practice round played in the lesson as a learner plays it: Øv, then
-// Neste to each sentence and an answer, the first `right` of them with the
-// sentence's own case and the rest with the other, and Neste after the last
-// to the farewell, where the lesson tells of the round.
-const playRound = (cases, right) => {
-    const press = (id) => document.getElementById('lesson').contentDocument.getElementById(id).click();
-    press('cmdOv');
-    cases.forEach((caseName, i) => {
-        const [own, other] = caseName === 'Dativ' ? ['cmdDativ', 'cmdAkkusativ'] : ['cmdAkkusativ', 'cmdDativ'];
-        press('cmdNeste');
-        press(i < right ? own : other);
-    });
-    press('cmdNeste');
-};
-const roundCases = facts.zones.map((zone) => zone.case);
-
-// The frame goes on to another page, as a platform's next item takes its place.
-const leave = () => new Promise((resolve) => {
-    const frame = document.getElementById('lesson');
-    frame.addEventListener('load', () => resolve(true), {once: true});
-    frame.src = 'about:blank';
-});
-
-// What the lesson shows and does: its ticks, whether its program has ended.
-const lessonState = () => {
-    const win = document.getElementById('lesson').contentWindow;
-    return {ticks: win.sommerfugl.program._sommerfugl_ticks(), ended: win.document.getElementById('avsluttet')?.textContent ?? null};
-};
-
-// The calls, and what the run-time holds, as a platform would store it.
-const platformState = () => {
-    const runtime = window.runtime;
-    const cmi = runtime ? runtime.renderCommitCMI(true).cmi : null;
-    return {
-        calls: window.calls,
-        held: cmi && {status: cmi.core.lesson_status, score: cmi.core.score, sessionTime: cmi.core.session_time,
-                      finished: runtime.isTerminated()},
-    };
-};
-
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
-// ---- The calls expected, written from SCORM 1.2 and the lesson.
-
-const opening = (status = 'not attempted', raw = '') => [
-    ['LMSInitialize', '', 'true'],
-    ['LMSGetValue', 'cmi.core.lesson_status', status], ['LMSGetLastError', '0'],
-    ['LMSGetValue', 'cmi.core.score.raw', raw], ['LMSGetLastError', '0'],
-    ['LMSGetValue', 'cmi.student_data.mastery_score', '80'], ['LMSGetLastError', '0'],
-];
-const setting = (element, value) => ['LMSSetValue', element, value, 'true'];
-const committing = ['LMSCommit', '', 'true'];
-const running = [setting('cmi.core.lesson_status', 'incomplete'), committing];
-const sessionTime = /^\d{4}:[0-5]\d:[0-5]\d\.\d\d$/;
-const finishing = [setting('cmi.core.session_time', sessionTime), committing, ['LMSFinish', '', 'true']];
-
-// The calls as expected, a session time matched by its format; returns the session time written.
-function expectCalls(calls, expected) {
-    assert.equal(calls.length, expected.length, JSON.stringify(calls));
-    let written = null;
-    calls.forEach((call, i) => {
-        if (expected[i][2] instanceof RegExp) {
-            assert.deepEqual([call[0], call[1], call[3]], [expected[i][0], expected[i][1], expected[i][3]], `call ${i}`);
-            assert.match(call[2], expected[i][2], `call ${i}`);
-            written = call[2];
-        } else {
-            assert.deepEqual(call, expected[i], `call ${i}`);
-        }
-    });
-    return written;
-}
-
-// A timespan in seconds, as HHHH:MM:SS.SS (two to four digits of hours) has it.
-const seconds = (timespan) => timespan.split(':').reduce((sum, part) => sum * 60 + Number(part), 0);
+servePlatform();
 
 // ---- Chromium on virtual time: the whole film, to the farewell.
 
@@ -216,88 +76,94 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         return {page, advance, runTo, errors};
     }
 
-    test('a film watched to the farewell: incomplete, then completed, then a session time and LMSFinish', async () => {
+    test('a film watched to the farewell: incomplete, the sentence kept at most once in 30 s, completed, then a session time and LMSFinish', async () => {
         const rows = traceRows(nativeTraceText(1600));
         const farewell = rows.find((row) => row.message === facts.farewell.sentence);
         const lastSentence = rows[farewell.tick - 1];
         const view = await openPaused(platformUrl());
-        const calls = async () => (await view.page.evaluate(platformState)).calls;
-        assert.deepEqual(await calls(), [...opening(), ...running]);
-        // Every sentence, and not yet the farewell: still incomplete.
+        const state = () => view.page.evaluate(platformState);
+        const calls = async () => (await state()).calls;
+        const begun = [...opening(), ...running];
+        assert.deepEqual(await calls(), begun);
+        // Every sentence, and not yet the farewell: still incomplete, and the
+        // sentence on show kept as the flight goes, each with its commit, 30 s
+        // or more after the one before, on the lesson's virtual time.
         await view.runTo(lastSentence);
-        assert.deepEqual(await calls(), [...opening(), ...running]);
+        const {calls: flown, commitTimes} = await state();
+        assert.deepEqual(flown.slice(0, begun.length), begun);
+        const kept = [];
+        for (let i = begun.length; i < flown.length; i += 2) {
+            assert.deepEqual([flown[i][0], flown[i][1], flown[i + 1]], ['LMSSetValue', 'cmi.core.lesson_location', committing],
+                             `call ${i}`);
+            kept.push(Number(flown[i][2]));
+        }
+        assert.ok(kept.length >= Math.floor(lastSentence.ms / 30000) - 1, `${kept.length} commits in ${lastSentence.ms} ms`);
+        assert.ok(kept.every((sentence, i) => sentence > (kept[i - 1] ?? 0) && sentence <= roundCases.length), `${kept}`);
+        commitTimes.slice(1).forEach((time, i) => assert.ok(time - commitTimes[i] >= 30000 - 1,
+                                                              `commits ${time - commitTimes[i]} ms apart`));
         await view.runTo(farewell);
-        const completed = [...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing];
+        const completed = [...flown, setting('cmi.core.lesson_status', 'completed'),
+                           ...(kept.at(-1) === roundCases.length ? [] : [setting('cmi.core.lesson_location', '15')]),
+                           committing];
         assert.deepEqual(await calls(), completed);
-        // Start flies the film again: completed stands.
+        // Start flies the film again: completed stands, and what changes waits its time.
         await view.page.evaluate(press, 'cmdStart');
         await view.advance(3000);
         assert.deepEqual(await calls(), completed);
+        const again = await view.page.evaluate(() => document.getElementById('lesson').contentWindow.sommerfugl.program._sommerfugl_sentence());
         await view.page.evaluate(press, 'cmdAvslutt');
-        const {calls: all, held} = await view.page.evaluate(platformState);
-        const written = expectCalls(all, [...completed, ...finishing]);
+        const {calls: all, held} = await state();
+        // Before the next farewell: the learner is to come back to this flight.
+        const [exit, time, ...closing] = finishing('suspend');
+        const written = expectCalls(all, [...completed, exit, time,
+                                          ...(again ? [setting('cmi.core.lesson_location', String(again))] : []), ...closing]);
         // The session ran from the lesson's start past the farewell and three seconds more, on virtual time.
         assert.ok(seconds(written) >= (farewell.ms + 3000) / 1000 && seconds(written) < (farewell.ms + 3000) / 1000 + 5,
                   `session time ${written} for a farewell at ${farewell.ms} ms`);
-        assert.deepEqual(held, {status: 'completed', score: {raw: '', min: '', max: '100'},
-                                sessionTime: held.sessionTime, finished: true});
+        assert.deepEqual([held.status, held.score, held.finished, held.exit], ['completed', {raw: '', min: '', max: '100'}, true, 'suspend']);
         assert.equal(seconds(held.sessionTime), seconds(written));
         assert.deepEqual(view.errors, []);
         await view.page.close();
     });
 });
 
-// ---- Every engine, on real time. (The farewell comes after four minutes
-// of flight: here the lesson opens at the last sentence, #setning-15, and
-// flies on to the farewell in about fifteen seconds.)
-
-// The lesson in a platform: opened, started, and the calls and state read from the platform's page.
-async function openLesson(engine, url, ticks = 2) {
-    const view = await engine.open(url, {width: 1100, height: 800});
-    await view.evaluate(lessonRunning, ticks);
-    return view;
-}
-
-// Resolves once the platform's run-time holds the status given, or after `limit` milliseconds.
-const statusReached = (status, limit) => new Promise((resolve) => {
-    const started = performance.now();
-    const wait = () => {
-        const held = window.runtime?.renderCommitCMI(true).cmi.core.lesson_status;
-        if (held === status || performance.now() - started > limit) resolve(held);
-        else setTimeout(wait, 50);
-    };
-    wait();
-});
-
 const checks = [
     ['opened at the last sentence, the film flies on to the farewell: completed, then Slutt', async (engine) => {
         const view = await openLesson(engine, platformUrl({frame: `${origin}/${lesson.launch}#setning-15`}));
         const calls = async () => (await view.evaluate(platformState)).calls;
-        assert.deepEqual(await calls(), [...opening(), ...running], 'incomplete while the last sentence shows');
+        const begun = [...opening(), setting('cmi.core.lesson_status', 'incomplete'),
+                       setting('cmi.core.lesson_location', '15'), setting('cmi.suspend_data', keptRound(false)), committing];
+        assert.deepEqual(await calls(), begun, 'incomplete while the last sentence shows');
         assert.equal(await view.evaluate(statusReached, 'completed', 40000), 'completed');
-        const completed = [...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing];
+        const completed = [...begun, setting('cmi.core.lesson_status', 'completed'), committing];
         assert.deepEqual(await calls(), completed);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls: all, held} = await view.evaluate(platformState);
-        expectCalls(all, [...completed, ...finishing]);
-        assert.deepEqual([held.status, held.finished], ['completed', true]);
+        expectCalls(all, [...completed, ...finishing('')]);
+        assert.deepEqual([held.status, held.finished, held.exit], ['completed', true, '']);
         await view.close();
     }],
 
-    ['a practice round played with 12 of 15 right: completed at its farewell, then raw 80, min 0, max 100, passed; then Slutt', async (engine) => {
+    ['a practice round with 12 of 15 right: each first answer an interaction, completed at its farewell, raw 80, passed; then Slutt', async (engine) => {
         const view = await openLesson(engine, platformUrl());
         await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls, held} = await view.evaluate(platformState);
+        const given = givenIn(12);
         expectCalls(calls, [
-            ...opening(), ...running, setting('cmi.core.lesson_status', 'completed'), committing,
-            setting('cmi.core.score.raw', '80'), setting('cmi.core.score.min', '0'),
-            setting('cmi.core.score.max', '100'), setting('cmi.core.lesson_status', 'passed'), committing,
-            ...finishing,
+            ...opening(), ...running, ...answerCalls(given), ...roundEnd(given, {raw: '80', status: 'passed'}),
+            ...finishing(''),
         ]);
-        assert.deepEqual({...held, sessionTime: ''},
-                         {status: 'passed', score: {raw: '80', min: '0', max: '100'}, sessionTime: '', finished: true});
+        assert.deepEqual({...held, sessionTime: '', interactions: held.interactions.length},
+                         {status: 'passed', score: {raw: '80', min: '0', max: '100'}, sessionTime: '', finished: true,
+                          exit: '', location: '15', round: keptRound(true, given), interactions: 15});
         assert.match(held.sessionTime, /^\d{2,4}:\d\d:\d\d(\.\d\d?)?$/);
+        // What the platform keeps of each answer, as its report lists them.
+        held.interactions.forEach((kept, i) => {
+            assert.deepEqual([kept.id, kept.type, kept.student_response, kept.correct_responses[0].pattern, kept.result],
+                             [`K${String(i + 1).padStart(2, '0')}`, 'choice', given[i], letter(roundCases[i]),
+                              i < 12 ? 'correct' : 'wrong'], `interaction ${i}`);
+        });
         await view.close();
     }],
 
@@ -307,7 +173,7 @@ const checks = [
         assert.equal((await view.evaluate(lessonState)).ended, 'Programmet er avsluttet.');
         await view.evaluate(leave);
         const {calls, held} = await view.evaluate(platformState);
-        expectCalls(calls, [...opening(), ...running, ...finishing]);
+        expectCalls(calls, [...opening(), ...running, ...finishing()]);
         assert.equal(held.status, 'incomplete');
         assert.match(held.sessionTime, /^\d{2,4}:\d\d:\d\d(\.\d\d?)?$/);
         assert.equal(held.finished, true);
@@ -318,8 +184,8 @@ const checks = [
         const view = await openLesson(engine, platformUrl());
         await view.evaluate(leave);
         const {calls, held} = await view.evaluate(platformState);
-        expectCalls(calls, [...opening(), ...running, ...finishing]);
-        assert.deepEqual([held.status, held.finished], ['incomplete', true]);
+        expectCalls(calls, [...opening(), ...running, ...finishing()]);
+        assert.deepEqual([held.status, held.finished, held.exit], ['incomplete', true, 'suspend']);
         await view.close();
     }],
 
@@ -329,7 +195,12 @@ const checks = [
         await view.evaluate(playRound, roundCases, 9);
         await view.evaluate(press, 'cmdAvslutt');
         const {calls, held} = await view.evaluate(platformState);
-        expectCalls(calls, [...opening('passed', '80'), ...finishing]);
+        const given = givenIn(9);
+        expectCalls(calls, [
+            ...opening('passed', '80'), setting('cmi.suspend_data', keptRound(false)), committing, ...answerCalls(given),
+            setting('cmi.core.lesson_location', '15'), setting('cmi.suspend_data', keptRound(true, given)), committing,
+            ...finishing(''),
+        ]);
         assert.deepEqual([held.status, held.score.raw], ['passed', '80']);
         await view.close();
     }],
@@ -382,13 +253,13 @@ const hidingChecks = [
             await pause(20);
         }
         await other.close();
+        // The flight flew on meanwhile, perhaps past the first sentence: the round from Start.
+        await view.evaluate(press, 'cmdStart');
         await view.evaluate(playRound, roundCases, 12);
         await view.evaluate(press, 'cmdAvslutt');
         expectCalls((await view.evaluate(platformState)).calls, [
-            ...opening(), ...running, committing, setting('cmi.core.lesson_status', 'completed'), committing,
-            setting('cmi.core.score.raw', '80'), setting('cmi.core.score.min', '0'),
-            setting('cmi.core.score.max', '100'), setting('cmi.core.lesson_status', 'passed'), committing,
-            ...finishing,
+            ...opening(), ...running, committing, ...answerCalls(givenIn(12)),
+            ...roundEnd(givenIn(12), {raw: '80', status: 'passed'}), ...finishing(''),
         ]);
         await view.close();
     }],

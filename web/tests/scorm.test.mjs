@@ -154,15 +154,32 @@ function platform({values = {}, failing = () => false, throwing = () => false} =
 }
 
 // A page as the report sees it: its document's events, its window's
-// pagehide, its visibility and its clock.
+// pagehide, its visibility, and a clock of its own that the test moves on,
+// running what the report left for later when its time comes.
 function reportedPage(api) {
-    const page = {events: new EventTarget(), win: new EventTarget(), hidden: false, time: 1000, warnings: []};
-    scorm.report(api, {
+    const page = {events: new EventTarget(), win: new EventTarget(), hidden: false, time: 1000, warnings: [], tasks: []};
+    const later = (task, milliseconds) => {
+        const entry = {at: page.time + milliseconds, task};
+        page.tasks.push(entry);
+        return () => page.tasks.splice(page.tasks.indexOf(entry) >>> 0, 1);
+    };
+    page.read = scorm.report(api, {
         events: page.events, win: page.win, visibility: () => (page.hidden ? 'hidden' : 'visible'),
-        now: () => page.time, warn: (text) => page.warnings.push(text),
+        now: () => page.time, warn: (text) => page.warnings.push(text), later,
+        date: () => new Date(2026, 11, 14, 0, 5, 9),
     });
+    // The clock moves on, and each task falls due in its turn.
+    page.wait = (milliseconds) => {
+        const end = page.time + milliseconds;
+        for (let due; (due = page.tasks.filter((t) => t.at <= end).sort((a, b) => a.at - b.at)[0]);) {
+            page.time = due.at;
+            page.tasks.splice(page.tasks.indexOf(due), 1);
+            due.task();
+        }
+        page.time = end;
+    };
     page.fire = (type, detail) => page.events.dispatchEvent(
-        detail ? new CustomEvent(type, {detail}) : new Event(type));
+        detail !== undefined ? new CustomEvent(type, {detail}) : new Event(type));
     page.pagehide = () => page.win.dispatchEvent(new Event('pagehide'));
     page.visibility = (hidden) => {
         page.hidden = hidden;
@@ -171,15 +188,21 @@ function reportedPage(api) {
     return page;
 }
 
-const opening = (status = 'not attempted', raw = '', mastery = '') => [
+const opening = (status = 'not attempted', raw = '', mastery = '', {entry = '', resume = [], language = ''} = {}) => [
     ['LMSInitialize', '', 'true'],
     ['LMSGetValue', 'cmi.core.lesson_status', status], ['LMSGetLastError', '0'],
     ['LMSGetValue', 'cmi.core.score.raw', raw], ['LMSGetLastError', '0'],
     ['LMSGetValue', 'cmi.student_data.mastery_score', mastery], ['LMSGetLastError', '0'],
+    ['LMSGetValue', 'cmi.core.entry', entry], ['LMSGetLastError', '0'],
+    ...resume.flatMap(([element, value]) => [['LMSGetValue', element, value], ['LMSGetLastError', '0']]),
+    ['LMSGetValue', 'cmi.student_preference.language', language], ['LMSGetLastError', '0'],
 ];
 const setting = (element, value) => ['LMSSetValue', element, value, 'true'];
 const committing = ['LMSCommit', '', 'true'];
-const finishing = (time) => [setting('cmi.core.session_time', time), committing, ['LMSFinish', '', 'true']];
+// Left before the farewell, the attempt stays open for the learner to come back to.
+const finishing = (time, exit = 'suspend') => [
+    setting('cmi.core.exit', exit), setting('cmi.core.session_time', time), committing, ['LMSFinish', '', 'true'],
+];
 const scoring = (raw, status) => [
     setting('cmi.core.score.raw', raw), setting('cmi.core.score.min', '0'), setting('cmi.core.score.max', '100'),
     ...(status ? [setting('cmi.core.lesson_status', status)] : []), committing,
@@ -199,7 +222,7 @@ describe('what the report tells the platform', () => {
         page.fire('sommerfugl:round-finished', {right: 12, total: 15});
         assert.deepEqual(log, [
             ...opening(), setting('cmi.core.lesson_status', 'incomplete'), committing,
-            setting('cmi.core.lesson_status', 'completed'), committing, ...finishing('0000:04:05.23'),
+            setting('cmi.core.lesson_status', 'completed'), committing, ...finishing('0000:04:05.23', ''),
         ]);
         assert.equal(held['cmi.core.lesson_status'], 'completed');
         assert.deepEqual(page.warnings, []);
@@ -215,7 +238,7 @@ describe('what the report tells the platform', () => {
         page.pagehide();
         assert.deepEqual(log, [
             ...opening(), setting('cmi.core.lesson_status', 'incomplete'), committing,
-            ...scoring('80', 'passed'), ...finishing('0000:00:00.00'),
+            ...scoring('80', 'passed'), ...finishing('0000:00:00.00', ''),
         ]);
     });
 
@@ -282,7 +305,7 @@ describe('what the report tells the platform', () => {
         page.pagehide();
         assert.deepEqual(log.slice(before), [
             committing, committing, setting('cmi.core.lesson_status', 'completed'), committing,
-            ...finishing('0000:01:00.00'),
+            ...finishing('0000:01:00.00', ''),
         ]);
     });
 
@@ -313,17 +336,19 @@ describe('what the report tells the platform', () => {
         assert.deepEqual(log, [
             ['LMSInitialize', '', 'true'],
             ...failed('LMSGetValue', 'cmi.core.lesson_status'), ...failed('LMSGetValue', 'cmi.core.score.raw'),
-            ...failed('LMSGetValue', 'cmi.student_data.mastery_score'),
+            ...failed('LMSGetValue', 'cmi.student_data.mastery_score'), ...failed('LMSGetValue', 'cmi.core.entry'),
+            ...failed('LMSGetValue', 'cmi.student_preference.language'),
             ...failed('LMSSetValue', 'cmi.core.lesson_status', 'incomplete'), ...failed('LMSCommit', ''),
             ...failed('LMSSetValue', 'cmi.core.score.raw', '80'), ...failed('LMSSetValue', 'cmi.core.score.min', '0'),
             ...failed('LMSSetValue', 'cmi.core.score.max', '100'),
             ...failed('LMSSetValue', 'cmi.core.lesson_status', 'passed'), ...failed('LMSCommit', ''),
+            ...failed('LMSSetValue', 'cmi.core.exit', 'suspend'),
             ...failed('LMSSetValue', 'cmi.core.session_time', '0000:00:00.00'), ...failed('LMSCommit', ''),
             ...failed('LMSFinish', ''),
         ]);
-        // One warning for each of the 13 calls that failed.
-        assert.equal(page.warnings.length, 13);
-        assert.equal(page.warnings[3], 'LMSSetValue(cmi.core.lesson_status): 101 General Exception');
+        // One warning for each of the 16 calls that failed.
+        assert.equal(page.warnings.length, 16);
+        assert.equal(page.warnings[5], 'LMSSetValue(cmi.core.lesson_status): 101 General Exception');
     });
 
     test('an API that throws is not spoken to again, and the page\'s events go on unharmed', () => {
@@ -338,6 +363,139 @@ describe('what the report tells the platform', () => {
             ...opening(), setting('cmi.core.lesson_status', 'incomplete'), ['LMSCommit', '', 'threw'],
         ]);
         assert.equal(heard, 1);
+    });
+});
+
+// ---- Each answer, the learner's place, and when the platform is asked to commit.
+
+// The first answers of a round as the page's program reports them: sentence 8's dative answered
+// as the accusative after 2.5 s, sentence 9's accusative right after 0.82 s.
+const answers = [
+    {kind: 'K', sentence: 8, place: 0, given: 'a', expected: 'd', right: false, latency: 2500},
+    {kind: 'K', sentence: 9, place: 0, given: 'a', expected: 'a', right: true, latency: 820},
+];
+const interactionCalls = (n, id, given, expected, result, latency) => [
+    setting(`cmi.interactions.${n}.id`, id), setting(`cmi.interactions.${n}.type`, 'choice'),
+    setting(`cmi.interactions.${n}.student_response`, given),
+    setting(`cmi.interactions.${n}.correct_responses.0.pattern`, expected),
+    setting(`cmi.interactions.${n}.result`, result), setting(`cmi.interactions.${n}.latency`, latency),
+    setting(`cmi.interactions.${n}.time`, '00:05:09'),
+];
+
+describe('each answer, the learner\'s place and the commits', () => {
+    test('an interaction names its kind, sentence and place, each answer by its letter', () => {
+        for (const [answer, id] of [[answers[0], 'K08'], [{...answers[1], sentence: 12}, 'K12'],
+                                    [{...answers[1], kind: 'A', place: 2}, 'A09-2']])
+            assert.equal(scorm.interaction(answer, new Date(2026, 0, 1, 13, 4, 5))[0][1], id);
+        assert.deepEqual(scorm.interaction(answers[0], new Date(2026, 0, 1, 13, 4, 5)).slice(1), [
+            ['type', 'choice'], ['student_response', 'a'], ['correct_responses.0.pattern', 'd'], ['result', 'wrong'],
+            ['latency', '0000:00:02.50'], ['time', '13:04:05'],
+        ]);
+    });
+
+    test('each first answer becomes the next interaction after those the platform has', () => {
+        const {api, log} = platform({values: {'cmi.interactions._count': '3'}});
+        const page = reportedPage(api);
+        page.fire('sommerfugl:ready');
+        const before = log.length;
+        for (const answer of answers) page.fire('sommerfugl:answered', answer);
+        page.wait(scorm.commitGap);
+        assert.deepEqual(log.slice(before), [
+            ['LMSGetValue', 'cmi.interactions._count', '3'], ['LMSGetLastError', '0'],
+            ...interactionCalls(3, 'K08', 'a', 'd', 'wrong', '0000:00:02.50'),
+            ...interactionCalls(4, 'K09', 'a', 'a', 'correct', '0000:00:00.82'),
+            committing,
+        ]);
+    });
+
+    test('a platform that refuses an interaction gets no more of them, and the rest goes on', () => {
+        const {api, log} = platform({values: {'cmi.interactions._count': '0'},
+                                     failing: (name, [element]) => name === 'LMSSetValue' && element.endsWith('.type')});
+        const page = reportedPage(api);
+        page.fire('sommerfugl:ready');
+        for (const answer of answers) page.fire('sommerfugl:answered', answer);
+        page.fire('sommerfugl:round-finished', {right: 12, total: 15});
+        const interactions = log.filter(([name, element]) => name === 'LMSSetValue' && element.startsWith('cmi.interactions'));
+        assert.deepEqual(interactions.map(([, element]) => element), ['cmi.interactions.0.id', 'cmi.interactions.0.type']);
+        assert.deepEqual(page.warnings, ['LMSSetValue(cmi.interactions.0.type): 101 General Exception']);
+        assert.deepEqual(log.slice(-scoring('80', 'passed').length), scoring('80', 'passed'));
+    });
+
+    test('the sentence and the round reach the platform at most once in 30 s, at once at the moments that matter', () => {
+        const {api, log, held} = platform();
+        const page = reportedPage(api);
+        page.fire('sommerfugl:progress', {place: 0, kept: '1K-...............'}); // the page's start
+        page.fire('sommerfugl:ready');
+        const commitsAt = () => log.map((call, i) => (call[0] === 'LMSCommit' ? i : -1)).filter((i) => i >= 0);
+        assert.deepEqual(log.slice(opening().length), [
+            setting('cmi.core.lesson_status', 'incomplete'), setting('cmi.suspend_data', '1K-...............'), committing,
+        ]);
+        // A sentence every 5 s, for a minute and a half: a commit at 30, 60 and 90 s, each with the sentence on show then.
+        const commitsBefore = commitsAt().length;
+        for (let second = 5; second <= 90; second += 5) {
+            page.wait(5000);
+            page.fire('sommerfugl:progress', {place: second / 5});
+        }
+        const late = log.slice(opening().length + 3);
+        assert.deepEqual(late, [
+            setting('cmi.core.lesson_location', '5'), committing, setting('cmi.core.lesson_location', '11'), committing,
+            setting('cmi.core.lesson_location', '17'), committing,
+        ]);
+        assert.equal(commitsAt().length, commitsBefore + 3);
+        // The page hidden: at once, with what changed since.
+        page.fire('sommerfugl:progress', {place: 2, kept: '1K+...............'});
+        page.visibility(true);
+        assert.deepEqual(log.slice(-3), [
+            setting('cmi.core.lesson_location', '2'), setting('cmi.suspend_data', '1K+...............'), committing,
+        ]);
+        // Nothing changed: the time passes with no commit.
+        const quiet = log.length;
+        page.wait(120000);
+        assert.equal(log.length, quiet);
+        page.fire('sommerfugl:end');
+        assert.equal(held['cmi.core.exit'], 'suspend');
+        assert.deepEqual(page.tasks, [], 'nothing left waiting after the end');
+    });
+
+    test('a learner coming back: the place and round the platform kept, not written again while the same', () => {
+        const resume = [['cmi.core.lesson_location', '8'], ['cmi.suspend_data', '1K+dad....a.....']];
+        const {api, log} = platform({values: {'cmi.core.entry': 'resume', 'cmi.core.lesson_status': 'incomplete',
+                                              'cmi.student_preference.language': 'nn', ...Object.fromEntries(resume)}});
+        const page = reportedPage(api);
+        assert.deepEqual(page.read, {language: 'nn', resume: {sentence: 8, round: '1K+dad....a.....'}});
+        assert.deepEqual(log, opening('incomplete', '', '', {entry: 'resume', resume, language: 'nn'}));
+        page.fire('sommerfugl:progress', {place: 8, kept: '1K+dad....a.....'}); // taken back as it was
+        page.fire('sommerfugl:resumed', true);
+        page.fire('sommerfugl:ready');
+        page.wait(60000);
+        assert.equal(log.length, opening('incomplete', '', '', {entry: 'resume', resume}).length, 'nothing new to say');
+        page.fire('sommerfugl:farewell');
+        page.fire('sommerfugl:end');
+        assert.deepEqual(log.slice(-6), [setting('cmi.core.lesson_status', 'completed'), committing,
+                                         ...finishing('0000:01:00.00', '')]);
+        assert.deepEqual(page.warnings, []);
+    });
+
+    test('a place kept that the page cannot read: one warning, and nothing written over it until the learner acts', () => {
+        for (const act of ['click', 'keydown']) {
+            const {api, log, held} = platform({values: {'cmi.core.entry': 'resume', 'cmi.core.lesson_location': 'x',
+                                                        'cmi.suspend_data': 'not ours'}});
+            const page = reportedPage(api);
+            assert.deepEqual(page.read.resume, {sentence: 0, round: 'not ours'});
+            page.fire('sommerfugl:progress', {place: 0, kept: '1K-...............'});
+            page.fire('sommerfugl:resumed', false);
+            page.fire('sommerfugl:ready');
+            page.fire('sommerfugl:progress', {place: 1});
+            page.wait(60000);
+            page.visibility(true);
+            assert.deepEqual([held['cmi.core.lesson_location'], held['cmi.suspend_data']], ['x', 'not ours'], act);
+            assert.equal(page.warnings.length, 1, act);
+            assert.match(page.warnings[0], /unreadable/);
+            page.fire(act);
+            page.visibility(true);
+            assert.deepEqual([held['cmi.core.lesson_location'], held['cmi.suspend_data']], ['1', '1K-...............'], act);
+            assert.ok(log.length > 0);
+        }
     });
 });
 
@@ -388,6 +546,10 @@ print(json.dumps({
     'resources': [[r.get('identifier'), r.get('type'), r.get(adl + 'scormtype'), r.get('href'),
                    [f.get('href') for f in r.findall(cp + 'file')]] for r in resources],
     'description': ''.join(root.find('.//{http://www.imsglobal.org/xsd/imsmd_rootv1p2p1}description').itertext()),
+    'standards': {part: [[s.get('{http://www.w3.org/XML/1998/namespace}lang'), s.text] for s in
+                         root.findall('.//{http://www.imsglobal.org/xsd/imsmd_rootv1p2p1}' + part + '/'
+                                      + '{http://www.imsglobal.org/xsd/imsmd_rootv1p2p1}langstring')]
+                  for part in ('title', 'description')},
 }))
 `], {input: manifest, encoding: 'utf8'}));
         assert.equal(read.root, '{http://www.imsproject.org/xsd/imscp_rootv1p1p2}manifest');
@@ -401,5 +563,12 @@ print(json.dumps({
         assert.ok(files.some(([name]) => name === href), `the launch file ${href} is in the zip`);
         assert.deepEqual(listed, [href]);
         assert.match(read.description, /dativ.*akkusativ/);
+        // The title and the description in both standards, each marked with its language, each its own text.
+        for (const part of ['title', 'description']) {
+            assert.deepEqual(read.standards[part].map(([lang]) => lang), ['nb', 'nn'], part);
+            const [[, bokmaal], [, nynorsk]] = read.standards[part];
+            assert.ok(bokmaal && nynorsk && bokmaal !== nynorsk, `${part}: "${bokmaal}" and "${nynorsk}"`);
+        }
+        assert.equal(read.standards.title[0][1], 'Vekselspreposisjonene');
     });
 });
