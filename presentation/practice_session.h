@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sommerfugl::practice {
@@ -31,6 +32,15 @@ struct Score {
     std::string_view missedHeading;
 };
 
+// The message box while an article is asked: the sentence with a gap for
+// each article not yet answered, as shown and as a screen reader or the
+// voice that reads aloud says it (a pause where the gap is).
+struct GappedSentence {
+    int sentence = 0;
+    std::string text;
+    std::string spoken;
+};
+
 // What practice has to tell after an event, for each surface in this order:
 // first whether a question stands (which holds the flight and keeps the
 // chart and the message's case plain), then the answer's feedback, then at
@@ -42,16 +52,29 @@ struct News {
     std::string_view questionText; // the texts are the program's own, and last as long as it
     std::string_view feedback;
     std::optional<Score> score;
-    bool off = false;   // practice was turned off: the panel goes
-    bool reset = false; // Start began a new round: the panel is emptied
+    bool off = false;                     // practice was turned off: the panel goes
+    bool reset = false;                   // Start began a new round: the panel is emptied
+    Kind kind = Kind::Kasus;              // what the question that stands asks
+    std::string_view cell;                // after an article's answer: the cell of the article asked, to light
+    std::optional<GappedSentence> gapped; // while an article is asked: the message box's sentence
+    bool whole = false;                   // the message box shows its sentence whole again
 };
 
 // Practice's words in every standard, and nothing else of the catalogues.
 inline constexpr auto practiceWords = [] {
-    std::array<std::string_view, 3 + words::feedbackTexts.size()> sources{words::practiceQuestion, words::scorePattern,
-                                                                          words::missedHeading};
-    for (std::size_t i = 0; i < words::feedbackTexts.size(); ++i)
-        sources[3 + i] = words::feedbackTexts[i].text;
+    constexpr std::size_t feedbacks = words::feedbackTexts.size();
+    std::array<std::string_view, 8 + 2 * feedbacks> sources{words::practiceQuestion,
+                                                            words::scorePattern,
+                                                            words::missedHeading,
+                                                            words::articleQuestion,
+                                                            words::genderWord(layout::Gender::M),
+                                                            words::genderWord(layout::Gender::F),
+                                                            words::genderWord(layout::Gender::N),
+                                                            words::genderWord(layout::Gender::Pl)};
+    for (std::size_t i = 0; i < feedbacks; ++i) {
+        sources[8 + i] = words::feedbackTexts[i].text;
+        sources[8 + feedbacks + i] = words::articleFeedbackTexts[i].text;
+    }
     return words::phrasebook(sources);
 }();
 
@@ -95,6 +118,43 @@ public:
         return news;
     }
 
+    // What practice asks from the next question on; a change begins a new
+    // round, and a question that stands is asked again in the new kind.
+    News setKind(Kind kind)
+    {
+        if (kind == round_.kind())
+            return {};
+        const int asked = round_.asked();
+        round_.setKind(kind);
+        News news = emptied();
+        news.reset = true;
+        if (round_.sentenceComes(asked)) {
+            setQuestion(news, true);
+            news.asked = asked;
+        }
+        return news;
+    }
+    Kind kind() const { return round_.kind(); }
+
+    // An answer to the article asked: a cell of the chart by its name
+    // ("lblMD"). Where the sentence has another article, it is asked next;
+    // nothing to tell where no article is asked.
+    News answerArticle(std::string_view cell)
+    {
+        const int sentence = round_.asked();
+        const std::optional<ArticleFeedback> feedback = round_.answerArticle(sentence, cell);
+        if (!feedback)
+            return {};
+        News news;
+        setQuestion(news, feedback->more);
+        article_ = feedback->correct;
+        feedback_.right = feedback->right;
+        shown_ = Shown::Feedback;
+        news.feedback = feedbackText();
+        news.cell = article_->cell;
+        return news;
+    }
+
     // An answer to the question that stands; nothing to tell where none does.
     News answer(layout::Case answer)
     {
@@ -104,6 +164,7 @@ public:
         News news;
         setQuestion(news, false);
         feedback_ = *feedback;
+        article_ = nullptr;
         shown_ = Shown::Feedback;
         news.feedback = feedbackText();
         return news;
@@ -156,19 +217,41 @@ private:
     {
         news.told = true;
         news.question = question_ = asks;
+        news.kind = round_.kind();
         if (asks) {
             shown_ = Shown::Question;
             news.questionText = questionText();
         } else if (shown_ == Shown::Question) {
             shown_ = Shown::Nothing;
         }
+        const bool gapped = asks && round_.kind() == Kind::Artikkel;
+        news.whole = (std::exchange(gapShown_, gapped) || news.whole) && !gapped;
+        if (gapped) {
+            const int sentence = round_.asked();
+            std::string text = withGaps(sentence, round_.part());
+            std::string spoken = text;
+            for (std::size_t at; (at = spoken.find(blank)) != std::string::npos;)
+                spoken.replace(at, blank.size(), "…");
+            news.gapped = GappedSentence{sentence, std::move(text), std::move(spoken)};
+        }
     }
 
-    std::string_view questionText() const { return practiceWords(words::practiceQuestion, language_); }
-
-    std::string_view feedbackText() const
+    std::string_view questionText() const
     {
-        return practiceWords(words::feedback(feedback_.right, feedback_.correct), language_);
+        return practiceWords(round_.kind() == Kind::Artikkel ? words::articleQuestion : words::practiceQuestion,
+                             language_);
+    }
+
+    // The feedback is worded afresh for each answer and standard, and lasts until the next.
+    std::string_view feedbackText()
+    {
+        if (article_ == nullptr)
+            return practiceWords(words::feedback(feedback_.right, feedback_.correct), language_);
+        const layout::Control& cell = cellOf(*article_);
+        feedbackLine_ = words::filled(
+            practiceWords(words::articleFeedback(feedback_.right, cell.grammaticalCase), language_),
+            {{"{article}", cell.caption}, {"{gender}", practiceWords(words::genderWord(cell.gender), language_)}});
+        return feedbackLine_;
     }
 
     Score score() const
@@ -184,6 +267,9 @@ private:
     Shown shown_ = Shown::Nothing; // the panel's line
     bool scoreShown_ = false;      // from the farewell to Start or off
     Feedback feedback_{};
+    const ArticleGap* article_ = nullptr; // the article the last feedback was for; null for a case
+    std::string feedbackLine_;
+    bool gapShown_ = false; // the message box shows the asked sentence with its gaps
 };
 
 } // namespace sommerfugl::practice
