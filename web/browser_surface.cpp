@@ -135,6 +135,9 @@ void sendWords()
         .text("accusativeKey", std::string_view(&accusativeKey, 1))
         .text("scorePattern", words::scorePattern)
         .text("missedHeading", words::missedHeading)
+        .text("kindChoice", words::kindChoice)
+        .text("kasus", words::kasusCaption)
+        .text("artikkel", words::artikkelCaption)
         .sendTo(js_setWords);
 }
 
@@ -297,11 +300,16 @@ void putRows(int which, const pictures::Canvas& canvas, int height, int first, i
     js_putRows(which, canvas.width(), height, first, last - first, rgba.data());
 }
 
-// {question, asked, questionText, feedback, score: {right, total, missed, text, missedHeading}, off, reset}
+// {question, article, asked, questionText, feedback, cell, score: {right, total, missed, text, missedHeading}, off,
+// reset}; article: the question asks an article, answered on the chart's cells; cell: the one to light.
 JsonFields practiceFields(const practice::News& news)
 {
     JsonFields fields;
     fields.flag("question", news.question);
+    if (news.question && news.kind == practice::Kind::Artikkel)
+        fields.flag("article", true);
+    if (!news.cell.empty())
+        fields.text("cell", news.cell);
     if (news.asked != 0)
         fields.number("asked", news.asked);
     if (!news.questionText.empty())
@@ -423,10 +431,21 @@ void BrowserSurface::addColours(JsonFields& record)
 }
 
 // Every spoken form on the page comes from here, for the screen reader and
-// for reading aloud.
-void BrowserSurface::addMessage(JsonFields& record)
+// for reading aloud. While an article is asked, the message box shows its
+// sentence with the gaps, and neither the screen reader nor the voice that
+// reads aloud hears the article missing.
+void BrowserSurface::addMessage(JsonFields& record, const practice::GappedSentence* gapped)
 {
     const std::optional<MessageNews> news = onShow_.endOfStep();
+    if (gapped != nullptr) {
+        record.object("message", JsonFields()
+                                     .text("text", gapped->text)
+                                     .text("caseName", "")
+                                     .text("spoken", gapped->spoken)
+                                     .number("sentence", gapped->sentence)
+                                     .flag("farewell", false));
+        return;
+    }
     if (!news)
         return;
     int sentence = 0;
@@ -458,7 +477,9 @@ double BrowserSurface::endEvent(int place, const practice::News& practice)
     if (frame_)
         record.number("frame", *std::exchange(frame_, std::nullopt));
     addColours(record);
-    addMessage(record);
+    if (practice.whole)
+        onShow_.sayAgain();
+    addMessage(record, practice.gapped ? &*practice.gapped : nullptr);
     if (practice.told)
         record.object("practice", practiceFields(practice));
     if (!standard_.empty())

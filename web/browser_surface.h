@@ -99,7 +99,7 @@ public:
 private:
     void hold();
     void addColours(JsonFields& record);
-    void addMessage(JsonFields& record);
+    void addMessage(JsonFields& record, const practice::GappedSentence* gapped);
 
     // What the event changed, until the record goes.
     bool moved_ = true; // the butterfly's first place goes with the load's record

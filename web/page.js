@@ -174,6 +174,7 @@ function news(record) {
     if (record.frame) pictures.showFrame(record.frame);
     for (const colour of record.colours ?? []) parts.setColour(colour);
     if (record.message) message.setMessage(record.message);
+    if (record.message?.text === '') practice.unlight(); // the sentence gone, its article's cell goes out
     sentences.mark(record.place);
     if (record.practice) practice.news(record.practice);
     if (record.held !== held) {
