@@ -101,12 +101,14 @@ constexpr const ArticleGap* articleOf(int sentence, int index)
 constexpr const layout::Control& cellOf(const ArticleGap& gap) { return *layout::findControl(gap.cell); }
 
 // The gap a sentence shows for an article not yet answered: its
-// preposition as read ("In" of "In( da)s", "In" of "I(n de)m"), then the blank.
+// preposition as read ("In" of "In( da)s", "In" of "I(n de)m"), then the
+// blank; said, a pause.
 inline constexpr std::string_view blank = "___";
+inline constexpr std::string_view blankSaid = "…";
 
 // The sentence with its articles from `answered` on left as gaps, each
 // found after the one before it; the articles before stay as written.
-inline std::string withGaps(int sentence, int answered)
+inline std::string withGaps(int sentence, int answered, std::string_view shownBlank = blank)
 {
     const std::string_view text = lessonZones[static_cast<std::size_t>(sentence - 1)].sentence;
     std::string shown;
@@ -124,7 +126,7 @@ inline std::string withGaps(int sentence, int answered)
                 if (c != '(')
                     shown += c;
             shown += ' ';
-            shown.append(blank);
+            shown.append(shownBlank);
         }
         from = end;
     }

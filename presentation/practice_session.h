@@ -228,11 +228,8 @@ private:
         news.whole = (std::exchange(gapShown_, gapped) || news.whole) && !gapped;
         if (gapped) {
             const int sentence = round_.asked();
-            std::string text = withGaps(sentence, round_.part());
-            std::string spoken = text;
-            for (std::size_t at; (at = spoken.find(blank)) != std::string::npos;)
-                spoken.replace(at, blank.size(), "…");
-            news.gapped = GappedSentence{sentence, std::move(text), std::move(spoken)};
+            news.gapped = GappedSentence{sentence, withGaps(sentence, round_.part()),
+                                         withGaps(sentence, round_.part(), blankSaid)};
         }
     }
 

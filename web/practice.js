@@ -130,6 +130,8 @@ export function setUp(control) {
     for (const [name, value] of [['x', control.left], ['y', control.top], ['w', control.width], ['h', control.height],
                                  ['font', control.fontPixels]])
         panel.style.setProperty(`--${name}`, value);
+    line = add(panel, 'p', 'label');
+    // After the line, so that a question's answers come between them, first from Øv.
     kinds = add(panel, 'div', 'kinds');
     kinds.setAttribute('role', 'radiogroup');
     language.bind(kinds, 'aria-label', () => language.t(words.kindChoice));
@@ -142,7 +144,6 @@ export function setUp(control) {
         show(button, caption);
         button.addEventListener('click', () => choose(value));
     }
-    line = add(panel, 'p', 'label');
     cells = [...document.querySelectorAll('.label.article')];
     cells[0]?.closest('.block').addEventListener('keydown', moveInGrid);
     answers = document.createElement('div');
