@@ -185,6 +185,7 @@ public:
         language_ = language;
         News news;
         news.question = question_;
+        news.kind = round_.kind();
         if (question_)
             news.questionText = questionText();
         if (shown_ == Shown::Feedback)

@@ -425,7 +425,9 @@ TEST(PracticeSession, AnArticleFeedbackIsGivenAgainInTheOtherStandard)
     lesson.session.setKind(practice::Kind::Artikkel);
     const GapArticle article = zoneGapArticles(14).front();
     ASSERT_EQ(lesson.goTo(14).asked, 14);
-    EXPECT_EQ(lesson.session.setLanguage(nynorsk).questionText, "Kva for ein artikkel?");
+    const News again = lesson.session.setLanguage(nynorsk);
+    EXPECT_EQ(again.questionText, "Kva for ein artikkel?");
+    EXPECT_EQ(again.kind, practice::Kind::Artikkel) << "still answered on the chart";
     EXPECT_EQ(lesson.session.answerArticle(wrongCellFor(article)).feedback,
               "Ikkje heilt: " + article.article + " – dativ, " + article.gender + ": på staden.");
     EXPECT_EQ(lesson.session.setLanguage(words::bokmaal).feedback, articleFeedbackFor(false, article));
