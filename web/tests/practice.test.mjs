@@ -518,6 +518,24 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         await flight.page.close();
     });
 
+    test('in Nynorsk, an article asked, then Bokmål chosen: the question and the cells follow, the grid stays', async () => {
+        const flight = await FlightPage.open(browser, {hash: '?lang=nn'});
+        await flight.page.keyboard.press('o');
+        await flight.page.evaluate(chooseArticle);
+        await flight.page.evaluate(() => document.querySelector('#setningsliste a[href="#setning-9"]').click());
+        await flight.advance(300);
+        const [article] = lesson.zones[8].gapArticles;
+        const cellName = (id) => flight.page.evaluate((cell) => document.querySelector(`#${cell} > button`).getAttribute('aria-label'), id);
+        assert.equal((await practice(flight)).line, 'Kva for ein artikkel?');
+        assert.equal(await cellName(cellOf(article)), lesson.articles.find((cell) => cell.name === cellOf(article)).heard);
+        await flight.page.evaluate(() => document.querySelector('#maalform button[data-lang="nb"]').click());
+        assert.deepEqual([(await practice(flight)).line, (await practice(flight)).answers, (await flight.page.evaluate(cellsInPage)).buttons.length],
+                         [articleQuestion, [], 12]);
+        await flight.page.evaluate(pressCell, nominativeOf(article));
+        assert.equal((await practice(flight)).line, articleFeedbackOf(false, article));
+        await flight.page.close();
+    });
+
     test('on every screen, with an article asked on the chart, its cells are targets of 24 x 24 at least and the figures hold; axe-core finds nothing', async (t) => {
         for (const screen of screens) {
             await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
