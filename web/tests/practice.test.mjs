@@ -531,7 +531,7 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         await flight.page.evaluate(() => document.querySelector('#maalform button[data-lang="nb"]').click());
         assert.deepEqual([(await practice(flight)).line, (await practice(flight)).answers, (await flight.page.evaluate(cellsInPage)).buttons.length],
                          [articleQuestion, [], 12]);
-        await flight.page.evaluate(pressCell, nominativeOf(article));
+        await flight.page.evaluate((id) => document.querySelector(`#${id} > button`).click(), nominativeOf(article));
         assert.equal((await practice(flight)).line, articleFeedbackOf(false, article));
         await flight.page.close();
     });
