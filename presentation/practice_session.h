@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sommerfugl::practice {
@@ -35,6 +36,26 @@ struct Score {
 // names it wherever a round leaves the program: in an answer's report and
 // in the round as kept for the learner's return. Kasus asks a sentence's case.
 inline constexpr char kasusKind = 'K';
+// Artikkel asks each article after a two-way preposition, by its place in the sentence from 1.
+inline constexpr char artikkelKind = 'A';
+
+constexpr char kindLetter(Kind kind) { return kind == Kind::Artikkel ? artikkelKind : kasusKind; }
+
+// An article's cell by a letter of its own, from 'a' in the chart's order
+// (rows by case, columns by gender), as a report names the answer; '\0'
+// for a name that is no article's cell.
+constexpr char articleLetter(std::string_view cell)
+{
+    char letter = 'a';
+    for (const layout::Control& control : layout::controls) {
+        if (control.kind != layout::Kind::Article)
+            continue;
+        if (control.name == cell)
+            return letter;
+        ++letter;
+    }
+    return '\0';
+}
 
 // An answer by a letter of its own, as a report of it names it.
 constexpr char answerLetter(layout::Case answer)
@@ -55,6 +76,15 @@ struct Answered {
     bool right = false;
 };
 
+// The message box while an article is asked: the sentence with a gap for
+// each article not yet answered, as shown and as a screen reader or the
+// voice that reads aloud says it (a pause where the gap is).
+struct GappedSentence {
+    int sentence = 0;
+    std::string text;
+    std::string spoken;
+};
+
 // What practice has to tell after an event, for each surface in this order:
 // first whether a question stands (which holds the flight and keeps the
 // chart and the message's case plain), then the answer's feedback, then at
@@ -66,18 +96,31 @@ struct News {
     std::string_view questionText; // the texts are the program's own, and last as long as it
     std::string_view feedback;
     std::optional<Score> score;
-    bool off = false;                 // practice was turned off: the panel goes
-    bool reset = false;               // Start began a new round: the panel is emptied
-    std::optional<Answered> answered; // a question's first answer in the round
-    std::string kept;                 // the round as kept (keptRound()), where it changed; empty where not
+    bool off = false;                     // practice was turned off: the panel goes
+    bool reset = false;                   // Start began a new round: the panel is emptied
+    std::optional<Answered> answered;     // a question's first answer in the round
+    std::string kept;                     // the round as kept (keptRound()), where it changed; empty where not
+    Kind kind = Kind::Kasus;              // what the question that stands asks
+    std::string_view cell;                // after an article's answer: the cell of the article asked, to light
+    std::optional<GappedSentence> gapped; // while an article is asked: the message box's sentence
+    bool whole = false;                   // the message box shows its sentence whole again
 };
 
 // Practice's words in every standard, and nothing else of the catalogues.
 inline constexpr auto practiceWords = [] {
-    std::array<std::string_view, 3 + words::feedbackTexts.size()> sources{words::practiceQuestion, words::scorePattern,
-                                                                          words::missedHeading};
-    for (std::size_t i = 0; i < words::feedbackTexts.size(); ++i)
-        sources[3 + i] = words::feedbackTexts[i].text;
+    constexpr std::size_t feedbacks = words::feedbackTexts.size();
+    std::array<std::string_view, 8 + 2 * feedbacks> sources{words::practiceQuestion,
+                                                            words::scorePattern,
+                                                            words::missedHeading,
+                                                            words::articleQuestion,
+                                                            words::genderWord(layout::Gender::M),
+                                                            words::genderWord(layout::Gender::F),
+                                                            words::genderWord(layout::Gender::N),
+                                                            words::genderWord(layout::Gender::Pl)};
+    for (std::size_t i = 0; i < feedbacks; ++i) {
+        sources[8 + i] = words::feedbackTexts[i].text;
+        sources[8 + feedbacks + i] = words::articleFeedbackTexts[i].text;
+    }
     return words::phrasebook(sources);
 }();
 
@@ -123,6 +166,53 @@ public:
         return news;
     }
 
+    // What practice asks from the next question on; a change begins a new
+    // round, and a question that stands is asked again in the new kind.
+    News setKind(Kind kind)
+    {
+        if (kind == round_.kind())
+            return {};
+        const int asked = round_.asked();
+        round_.setKind(kind);
+        articlesReported_ = {};
+        News news = emptied();
+        news.reset = true;
+        if (round_.sentenceComes(asked)) {
+            setQuestion(news, true);
+            news.asked = asked;
+        }
+        return news;
+    }
+    Kind kind() const { return round_.kind(); }
+
+    // An answer to the article asked: a cell of the chart by its name
+    // ("lblMD"). Where the sentence has another article, it is asked next;
+    // nothing to tell where no article is asked.
+    News answerArticle(std::string_view cell)
+    {
+        const int sentence = round_.asked();
+        const std::optional<ArticleFeedback> feedback = round_.answerArticle(sentence, cell);
+        if (!feedback)
+            return {};
+        const int place = round_.part(); // counted on by the answer: the article just answered, from 1
+        News news;
+        setQuestion(news, feedback->more);
+        article_ = feedback->correct;
+        feedback_.right = feedback->right;
+        shown_ = Shown::Feedback;
+        news.feedback = feedbackText();
+        news.cell = article_->cell;
+        const unsigned bit = 1U << (place - 1);
+        unsigned char& reported = articlesReported_[static_cast<std::size_t>(sentence - 1)];
+        if (!round_.finished() && (reported & bit) == 0) {
+            reported = static_cast<unsigned char>(reported | bit);
+            news.answered = Answered{
+                artikkelKind, sentence, place, articleLetter(cell), articleLetter(article_->cell), feedback->right};
+            news.kept = keptRound();
+        }
+        return news;
+    }
+
     // An answer to the question that stands; nothing to tell where none does.
     News answer(layout::Case answer)
     {
@@ -133,6 +223,7 @@ public:
         News news;
         setQuestion(news, false);
         feedback_ = *feedback;
+        article_ = nullptr;
         shown_ = Shown::Feedback;
         news.feedback = feedbackText();
         if (feedback->first) {
@@ -147,6 +238,7 @@ public:
     News start()
     {
         round_.reset();
+        articlesReported_ = {};
         News news = emptied();
         news.reset = true;
         news.kept = keptRound();
@@ -155,40 +247,54 @@ public:
 
     // The round in progress as kept for the learner's return, short and
     // plain: "1", the version of this form; then the kind's letter, "+"
-    // where practice is on and "-" where it is off, and for each of the
-    // lesson's questions in order the letter of its first answer, "."
-    // where it has none yet ("1K+da.a.........."). A kind that asks more
-    // than once a sentence gives a character for each place.
+    // where practice is on and "-" where it is off, and for each sentence
+    // in order its first answer, "." where it has none yet: in Kasus the
+    // case answered ("1K+da.a.........."), in Artikkel "r" where each of
+    // its articles was right at the first try and "w" where one was not
+    // ("1A+rw.r..........").
     std::string keptRound() const
     {
-        std::string kept{'1', kasusKind, round_.on() ? '+' : '-'};
+        const Kind kind = round_.kind();
+        std::string kept{'1', kindLetter(kind), round_.on() ? '+' : '-'};
         for (int sentence = 1; sentence <= sentenceCount; ++sentence) {
             const std::optional<bool> right = round_.firstRight(sentence);
             const layout::Case correct = caseOf(sentence);
-            kept += !right ? '.' : answerLetter(*right ? correct : otherAnswer(correct));
+            if (!right)
+                kept += '.';
+            else if (kind == Kind::Artikkel)
+                kept += *right ? 'r' : 'w';
+            else
+                kept += answerLetter(*right ? correct : otherAnswer(correct));
         }
         return kept;
     }
 
-    // A round kept by keptRound(), taken back as it was: practice on or off
-    // and its first answers, which count at its farewell; nothing on show.
-    // A text in no form this program wrote changes nothing: false.
+    // A round kept by keptRound(), taken back as it was: its kind, practice
+    // on or off and its first answers, which count at its farewell; nothing
+    // on show. A text in no form this program wrote changes nothing: false.
     bool restore(std::string_view kept)
     {
-        constexpr std::string_view head{"1K"};
-        if (kept.size() != head.size() + 1 + sentenceCount || !kept.starts_with(head)
+        if (kept.size() != 3 + sentenceCount || kept[0] != '1' || (kept[1] != kasusKind && kept[1] != artikkelKind)
             || (kept[2] != '+' && kept[2] != '-'))
             return false;
+        const Kind kind = kept[1] == artikkelKind ? Kind::Artikkel : Kind::Kasus;
         const std::string_view answers = kept.substr(3);
+        const std::string_view letters = kind == Kind::Artikkel ? std::string_view{"rw"} : std::string_view{"da"};
         for (const char given : answers)
-            if (given != '.' && given != answerLetter(layout::Case::Dat) && given != answerLetter(layout::Case::Akk))
+            if (given != '.' && letters.find(given) == std::string_view::npos)
                 return false;
         round_ = PracticeRound{};
+        round_.setKind(kind);
         round_.setOn(kept[2] == '+');
+        articlesReported_ = {};
         for (int sentence = 1; sentence <= sentenceCount; ++sentence) {
             const char given = answers[static_cast<std::size_t>(sentence - 1)];
-            if (given != '.')
-                round_.takeBack(sentence, given == answerLetter(caseOf(sentence)));
+            if (given == '.')
+                continue;
+            const bool right = kind == Kind::Artikkel ? given == 'r' : given == answerLetter(caseOf(sentence));
+            round_.takeBack(sentence, right);
+            // Its articles were reported in the session that answered them.
+            articlesReported_[static_cast<std::size_t>(sentence - 1)] = 0xff;
         }
         question_ = false;
         shown_ = Shown::Nothing;
@@ -202,6 +308,7 @@ public:
         language_ = language;
         News news;
         news.question = question_;
+        news.kind = round_.kind();
         if (question_)
             news.questionText = questionText();
         if (shown_ == Shown::Feedback)
@@ -239,19 +346,38 @@ private:
     {
         news.told = true;
         news.question = question_ = asks;
+        news.kind = round_.kind();
         if (asks) {
             shown_ = Shown::Question;
             news.questionText = questionText();
         } else if (shown_ == Shown::Question) {
             shown_ = Shown::Nothing;
         }
+        const bool gapped = asks && round_.kind() == Kind::Artikkel;
+        news.whole = (std::exchange(gapShown_, gapped) || news.whole) && !gapped;
+        if (gapped) {
+            const int sentence = round_.asked();
+            news.gapped = GappedSentence{sentence, withGaps(sentence, round_.part()),
+                                         withGaps(sentence, round_.part(), blankSaid)};
+        }
     }
 
-    std::string_view questionText() const { return practiceWords(words::practiceQuestion, language_); }
-
-    std::string_view feedbackText() const
+    std::string_view questionText() const
     {
-        return practiceWords(words::feedback(feedback_.right, feedback_.correct), language_);
+        return practiceWords(round_.kind() == Kind::Artikkel ? words::articleQuestion : words::practiceQuestion,
+                             language_);
+    }
+
+    // The feedback is worded afresh for each answer and standard, and lasts until the next.
+    std::string_view feedbackText()
+    {
+        if (article_ == nullptr)
+            return practiceWords(words::feedback(feedback_.right, feedback_.correct), language_);
+        const layout::Control& cell = cellOf(*article_);
+        feedbackLine_ = words::filled(
+            practiceWords(words::articleFeedback(feedback_.right, cell.grammaticalCase), language_),
+            {{"{article}", cell.caption}, {"{gender}", practiceWords(words::genderWord(cell.gender), language_)}});
+        return feedbackLine_;
     }
 
     Score score() const
@@ -267,6 +393,11 @@ private:
     Shown shown_ = Shown::Nothing; // the panel's line
     bool scoreShown_ = false;      // from the farewell to Start or off
     Feedback feedback_{};
+    const ArticleGap* article_ = nullptr; // the article the last feedback was for; null for a case
+    std::string feedbackLine_;
+    bool gapShown_ = false; // the message box shows the asked sentence with its gaps
+    // For each sentence, a bit for each of its articles whose first answer has been reported.
+    std::array<unsigned char, sentenceCount> articlesReported_{};
 };
 
 } // namespace sommerfugl::practice

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -167,6 +168,59 @@ constexpr std::string_view feedback(bool right, layout::Case correct)
     return {};
 }
 
+// What practice asks, chosen while it is on: each sentence's case, or each
+// article after a two-way preposition, answered on the chart's cells.
+inline constexpr std::string_view kindChoice = "Øv på";
+inline constexpr std::string_view kasusCaption = "Kasus";
+inline constexpr std::string_view artikkelCaption = "Artikkel";
+inline constexpr std::string_view articleQuestion = "Hvilken artikkel?";
+
+// After an article's answer: right or not, then the article asked with its
+// case and gender, and why that case.
+// clang-format off
+inline constexpr std::array<FeedbackText, 4> articleFeedbackTexts{{
+    // TRANSLATORS: keep {article} and {gender} as they stand; they become the German article ("dem") and the gender's word ("maskulin").
+    {true, layout::Case::Dat, "Riktig: {article} – dativ, {gender}: på stedet."},
+    {true, layout::Case::Akk, "Riktig: {article} – akkusativ, {gender}: til stedet."},
+    {false, layout::Case::Dat, "Ikke helt: {article} – dativ, {gender}: på stedet."},
+    {false, layout::Case::Akk, "Ikke helt: {article} – akkusativ, {gender}: til stedet."},
+}};
+// clang-format on
+
+constexpr std::string_view articleFeedback(bool right, layout::Case correct)
+{
+    for (const FeedbackText& row : articleFeedbackTexts)
+        if (row.right == right && row.correct == correct)
+            return row.text;
+    return {};
+}
+
+// A pattern's names ("{right}") given their values, in whatever order the
+// translation put them.
+struct Filling {
+    std::string_view name;
+    std::string_view value;
+};
+
+inline std::string filled(std::string_view pattern, std::initializer_list<Filling> fillings)
+{
+    std::string line;
+    while (!pattern.empty()) {
+        const Filling* found = nullptr;
+        for (const Filling& filling : fillings)
+            if (pattern.starts_with(filling.name))
+                found = &filling;
+        if (found != nullptr) {
+            line += found->value;
+            pattern.remove_prefix(found->name.size());
+        } else {
+            line += pattern.front();
+            pattern.remove_prefix(1);
+        }
+    }
+    return line;
+}
+
 // At the farewell: the score, then the sentences missed. The numbers stand
 // in the line by name, so that a translation may put them in its own order.
 // TRANSLATORS: keep {right} and {total} as they stand; they become the numbers.
@@ -181,22 +235,7 @@ inline constexpr std::string_view resumedPattern = "Du er tilbake ved setning {s
 // The score line from the pattern in the learner's standard.
 inline std::string scoreLine(std::string_view pattern, int right, int total)
 {
-    constexpr std::string_view rightName = "{right}";
-    constexpr std::string_view totalName = "{total}";
-    std::string line;
-    while (!pattern.empty()) {
-        if (pattern.starts_with(rightName)) {
-            line += std::to_string(right);
-            pattern.remove_prefix(rightName.size());
-        } else if (pattern.starts_with(totalName)) {
-            line += std::to_string(total);
-            pattern.remove_prefix(totalName.size());
-        } else {
-            line += pattern.front();
-            pattern.remove_prefix(1);
-        }
-    }
-    return line;
+    return filled(pattern, {{"{right}", std::to_string(right)}, {"{total}", std::to_string(total)}});
 }
 
 inline std::string scoreLine(int right, int total, Language language = bokmaal)

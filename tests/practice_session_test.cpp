@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,4 +328,236 @@ TEST(PracticeSession, ARoundKeptInAnotherFormIsNotTakenBackAndChangesNothing)
         EXPECT_TRUE(lesson.session.question()) << "the question on show stands";
     }
     EXPECT_EQ(lesson.session.keptRound(), "1K+...............");
+}
+
+namespace {
+
+// What the learner reads after an article's answer: the article asked, its case and gender, and why.
+std::string articleFeedbackFor(bool right, const GapArticle& article)
+{
+    const bool dative = article.caseName == "Dativ";
+    return std::string(right ? "Riktig: " : "Ikke helt: ") + article.article + " – " + (dative ? "dativ" : "akkusativ")
+           + ", " + article.gender + (dative ? ": på stedet." : ": til stedet.");
+}
+
+// A wrong cell a learner might press: the same gender's article in the nominative's row.
+std::string wrongCellFor(const GapArticle& article)
+{
+    for (const auto& cell : factArticles())
+        if (cell["gender"] == article.gender && cell["case"] == "Nominativ")
+            return cell["name"];
+    return {};
+}
+
+// The sentence as asked for its article `part`: those before it answered, the rest gaps.
+std::string gappedAt(int sentence, int part)
+{
+    std::string text = zoneGapped(sentence);
+    const std::vector<GapArticle> articles = zoneGapArticles(sentence);
+    for (int i = 0; i < part; ++i)
+        text.replace(text.find("___"), 3, articles[static_cast<std::size_t>(i)].article);
+    return text;
+}
+
+// The articles the learner answers wrong in the round below, by sentence and
+// article: a sentence's first, the second of a sentence with two, and a contraction's.
+struct Miss {
+    int sentence, part;
+};
+const std::vector<Miss> articleMisses{{2, 0}, {8, 1}, {15, 0}};
+
+} // namespace
+
+TEST(PracticeSession, AnArticleRoundAsksEachArticleInTurnOnTheChartAndScoresWholeSentences)
+{
+    Lesson lesson;
+    lesson.session.setOn(true);
+    EXPECT_EQ(lesson.session.kind(), practice::Kind::Kasus) << "the case is asked unless the learner chooses";
+    EXPECT_FALSE(lesson.session.setKind(practice::Kind::Artikkel).question) << "nothing asked yet";
+    EXPECT_FALSE(lesson.session.setKind(practice::Kind::Artikkel).told) << "the same kind again changes nothing";
+    std::vector<int> asked;
+    std::optional<Score> score;
+    for (int tick = 1; tick <= 1700 && !score; ++tick) {
+        const News news = lesson.tick();
+        score = news.score;
+        if (news.asked == 0)
+            continue;
+        const int sentence = news.asked;
+        asked.push_back(sentence);
+        const std::vector<GapArticle> articles = zoneGapArticles(sentence);
+        ASSERT_FALSE(articles.empty()) << "sentence " << sentence;
+        News question = news;
+        for (int part = 0; part < static_cast<int>(articles.size()); ++part) {
+            const GapArticle& article = articles[static_cast<std::size_t>(part)];
+            SCOPED_TRACE("sentence " + std::to_string(sentence) + ", article " + std::to_string(part + 1));
+            ASSERT_FALSE(article.cell.empty());
+            EXPECT_TRUE(question.question);
+            EXPECT_EQ(question.kind, practice::Kind::Artikkel);
+            EXPECT_EQ(question.questionText, "Hvilken artikkel?");
+            ASSERT_TRUE(question.gapped);
+            EXPECT_EQ(question.gapped->sentence, sentence);
+            EXPECT_EQ(question.gapped->text, gappedAt(sentence, part));
+            EXPECT_EQ(question.gapped->spoken.find("___"), std::string::npos) << "the gap is heard as a pause";
+            EXPECT_EQ(lesson.session.answer(zoneCase(sentence)).told, false) << "D or A answers no article";
+            const bool right = std::none_of(articleMisses.begin(), articleMisses.end(), [&](const Miss& miss) {
+                return miss.sentence == sentence && miss.part == part;
+            });
+            const News answered = lesson.session.answerArticle(right ? article.cell : wrongCellFor(article));
+            EXPECT_EQ(answered.feedback, articleFeedbackFor(right, article));
+            EXPECT_EQ(answered.cell, article.cell) << "the chart lights the right cell, whatever was pressed";
+            const bool last = part + 1 == static_cast<int>(articles.size());
+            EXPECT_EQ(answered.question, !last) << "the next article is asked at once";
+            EXPECT_EQ(lesson.session.question(), !last);
+            EXPECT_EQ(answered.whole, last) << "answered in full, the sentence shows whole";
+            EXPECT_EQ(answered.gapped.has_value(), !last);
+            question = answered;
+        }
+        EXPECT_FALSE(lesson.session.answerArticle(articles.front().cell).told) << "a second press answers nothing";
+    }
+    std::vector<int> all;
+    for (int n = 1; n <= lessonSentences; ++n)
+        all.push_back(n);
+    EXPECT_THAT(asked, ElementsAreArray(all));
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->right, 12);
+    EXPECT_THAT(score->missed, ElementsAre(2, 8, 15));
+    EXPECT_EQ(score->text, "Du fikk 12 av 15 riktig.");
+}
+
+TEST(PracticeSession, AnArticleSentenceLeftHalfAnsweredCountsOnlyWhenAnsweredWhole)
+{
+    Lesson lesson;
+    lesson.session.setOn(true);
+    lesson.session.setKind(practice::Kind::Artikkel);
+    const std::vector<GapArticle> eight = zoneGapArticles(8);
+    ASSERT_EQ(eight.size(), 2u);
+    ASSERT_EQ(lesson.goTo(8).asked, 8);
+    ASSERT_TRUE(lesson.session.answerArticle(eight[0].cell).question);
+    // Away before the second article, and back: both are asked again, from the first.
+    ASSERT_EQ(lesson.goTo(9).asked, 9);
+    News news = lesson.goTo(8);
+    ASSERT_TRUE(news.gapped);
+    EXPECT_EQ(news.gapped->text, zoneGapped(8));
+    EXPECT_EQ(lesson.session.answerArticle(eight[0].cell).cell, eight[0].cell);
+    EXPECT_TRUE(lesson.session.answerArticle(eight[1].cell).whole);
+    // Ten: the first right, the second wrong; then right on a second visit, which does not count.
+    const std::vector<GapArticle> ten = zoneGapArticles(10);
+    ASSERT_EQ(lesson.goTo(10).asked, 10);
+    lesson.session.answerArticle(ten[0].cell);
+    lesson.session.answerArticle(wrongCellFor(ten[1]));
+    lesson.goTo(10);
+    lesson.session.answerArticle(ten[0].cell);
+    lesson.session.answerArticle(ten[1].cell);
+    news = lesson.goTo(theFarewell);
+    ASSERT_TRUE(news.score);
+    EXPECT_EQ(news.score->right, 1) << "eight, whole and right";
+    EXPECT_THAT(news.score->missed, ElementsAre(10));
+}
+
+TEST(PracticeSession, ChoosingTheOtherKindAsksTheSentenceOnShowAgainInANewRound)
+{
+    Lesson lesson;
+    lesson.session.setOn(true);
+    ASSERT_TRUE(lesson.session.answer(otherCase(zoneCase(3))).told == false);
+    ASSERT_EQ(lesson.goTo(3).asked, 3);
+    ASSERT_FALSE(lesson.session.answer(otherCase(zoneCase(3))).feedback.empty());
+    ASSERT_EQ(lesson.goTo(1).asked, 1);
+    News news = lesson.session.setKind(practice::Kind::Artikkel);
+    EXPECT_TRUE(news.reset) << "a new round: the miss of the case round goes";
+    EXPECT_EQ(news.asked, 1);
+    EXPECT_EQ(news.questionText, "Hvilken artikkel?");
+    ASSERT_TRUE(news.gapped);
+    EXPECT_EQ(news.gapped->text, zoneGapped(1));
+    // Back to the case with the gap on show: the sentence shows whole, its case asked.
+    news = lesson.session.setKind(practice::Kind::Kasus);
+    EXPECT_TRUE(news.whole);
+    EXPECT_FALSE(news.gapped);
+    EXPECT_EQ(news.questionText, "Dativ eller akkusativ?");
+    EXPECT_TRUE(lesson.session.answer(zoneCase(1)).told);
+    // Off with a gap on show: the sentence shows whole and the flight plays on.
+    lesson.session.setKind(practice::Kind::Artikkel);
+    ASSERT_TRUE(lesson.goTo(4).gapped);
+    news = lesson.session.setOn(false);
+    EXPECT_TRUE(news.whole);
+    EXPECT_FALSE(lesson.session.question());
+    news = lesson.goTo(theFarewell);
+    EXPECT_FALSE(news.told) << "off: no score";
+}
+
+TEST(PracticeSession, AnArticleFeedbackIsGivenAgainInTheOtherStandard)
+{
+    words::Language nynorsk;
+    ASSERT_TRUE(words::findLanguage("nn", nynorsk));
+    Lesson lesson;
+    lesson.session.setOn(true);
+    lesson.session.setKind(practice::Kind::Artikkel);
+    const GapArticle article = zoneGapArticles(14).front();
+    ASSERT_EQ(lesson.goTo(14).asked, 14);
+    const News again = lesson.session.setLanguage(nynorsk);
+    EXPECT_EQ(again.questionText, "Kva for ein artikkel?");
+    EXPECT_EQ(again.kind, practice::Kind::Artikkel) << "still answered on the chart";
+    EXPECT_EQ(lesson.session.answerArticle(wrongCellFor(article)).feedback,
+              "Ikkje heilt: " + article.article + " – dativ, " + article.gender + ": på staden.");
+    EXPECT_EQ(lesson.session.setLanguage(words::bokmaal).feedback, articleFeedbackFor(false, article));
+}
+
+// An article round in a teacher's report and a learner's return: each
+// article's first answer reported by its place in the sentence and its cell
+// (a letter from "a" in the chart's order: rows by case, columns by gender),
+// and the round kept by sentence, right or wrong, which a later session
+// takes back as an article round with the same score.
+TEST(PracticeSession, AnArticleRoundReportsEachArticleAndComesBackAsAnArticleRound)
+{
+    const auto letterOf = [](const std::string& cell) {
+        const Json& cells = factArticles();
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i]["name"] == cell)
+                return static_cast<char>('a' + i);
+        return '?';
+    };
+    Lesson lesson;
+    lesson.session.setOn(true);
+    EXPECT_EQ(lesson.session.setKind(practice::Kind::Artikkel).kept, "") << "nothing answered to keep yet";
+    EXPECT_EQ(lesson.session.keptRound(), "1A+...............");
+    // Sentence 8: its first article right, its second wrong; then 3 right.
+    const std::vector<GapArticle> eight = zoneGapArticles(8);
+    ASSERT_EQ(eight.size(), 2u);
+    ASSERT_EQ(lesson.goTo(8).asked, 8);
+    const struct {
+        int sentence;
+        GapArticle article;
+        bool right;
+        int place;
+    } answers[] = {{8, eight[0], true, 1}, {8, eight[1], false, 2}, {3, zoneGapArticles(3).front(), true, 1}};
+    for (const auto& row : answers) {
+        SCOPED_TRACE("sentence " + std::to_string(row.sentence) + ", article " + std::to_string(row.place));
+        if (row.sentence != 8) {
+            ASSERT_EQ(lesson.goTo(row.sentence).asked, row.sentence);
+        }
+        const std::string given = row.right ? row.article.cell : wrongCellFor(row.article);
+        const News news = lesson.session.answerArticle(given);
+        ASSERT_TRUE(news.answered);
+        EXPECT_EQ(news.answered->kind, 'A');
+        EXPECT_EQ(news.answered->sentence, row.sentence);
+        EXPECT_EQ(news.answered->place, row.place);
+        EXPECT_EQ(news.answered->given, letterOf(given));
+        EXPECT_EQ(news.answered->expected, letterOf(row.article.cell));
+        EXPECT_EQ(news.answered->right, row.right);
+    }
+    EXPECT_EQ(lesson.session.keptRound(), "1A+..r....w.......");
+    // Back at 8 the articles are asked again, but their first answers were reported.
+    ASSERT_EQ(lesson.goTo(8).asked, 8);
+    EXPECT_FALSE(lesson.session.answerArticle(eight[0].cell).answered);
+
+    Lesson later;
+    ASSERT_TRUE(later.session.restore(lesson.session.keptRound()));
+    EXPECT_EQ(later.session.kind(), practice::Kind::Artikkel);
+    ASSERT_EQ(later.goTo(3).asked, 3);
+    ASSERT_TRUE(later.goTo(3).gapped) << "asked as an article, with its gap";
+    EXPECT_FALSE(later.session.answerArticle(zoneGapArticles(3).front().cell).answered) << "answered before";
+    const News farewell = later.goTo(theFarewell);
+    ASSERT_TRUE(farewell.score);
+    EXPECT_EQ(farewell.score->right, 1);
+    EXPECT_THAT(farewell.score->missed, ElementsAre(8));
+    EXPECT_FALSE(later.session.restore("1A+..d............")) << "a case's letter in an article round";
 }

@@ -136,6 +136,9 @@ void sendWords()
         .text("scorePattern", words::scorePattern)
         .text("missedHeading", words::missedHeading)
         .text("resumedPattern", words::resumedPattern)
+        .text("kindChoice", words::kindChoice)
+        .text("kasus", words::kasusCaption)
+        .text("artikkel", words::artikkelCaption)
         .sendTo(js_setWords);
 }
 
@@ -298,12 +301,17 @@ void putRows(int which, const pictures::Canvas& canvas, int height, int first, i
     js_putRows(which, canvas.width(), height, first, last - first, rgba.data());
 }
 
-// {question, asked, questionText, feedback, score: {right, total, missed, text, missedHeading}, off, reset,
-//  answered: {kind, sentence, place, given, expected, right, latency}}; latency: milliseconds from the question
+// {question, article, asked, questionText, feedback, cell, score: {right, total, missed, text, missedHeading}, off,
+//  reset, answered: {kind, sentence, place, given, expected, right, latency}}; article: the question asks an
+// article, answered on the chart's cells; cell: the one to light; latency: milliseconds from the question
 JsonFields practiceFields(const practice::News& news, long long latency)
 {
     JsonFields fields;
     fields.flag("question", news.question);
+    if (news.question && news.kind == practice::Kind::Artikkel)
+        fields.flag("article", true);
+    if (!news.cell.empty())
+        fields.text("cell", news.cell);
     if (news.asked != 0)
         fields.number("asked", news.asked);
     if (!news.questionText.empty())
@@ -434,10 +442,21 @@ void BrowserSurface::addColours(JsonFields& record)
 }
 
 // Every spoken form on the page comes from here, for the screen reader and
-// for reading aloud.
-void BrowserSurface::addMessage(JsonFields& record)
+// for reading aloud. While an article is asked, the message box shows its
+// sentence with the gaps, and neither the screen reader nor the voice that
+// reads aloud hears the article missing.
+void BrowserSurface::addMessage(JsonFields& record, const practice::GappedSentence* gapped)
 {
     const std::optional<MessageNews> news = onShow_.endOfStep();
+    if (gapped != nullptr) {
+        record.object("message", JsonFields()
+                                     .text("text", gapped->text)
+                                     .text("caseName", "")
+                                     .text("spoken", gapped->spoken)
+                                     .number("sentence", gapped->sentence)
+                                     .flag("farewell", false));
+        return;
+    }
     if (!news)
         return;
     int sentence = 0;
@@ -469,7 +488,9 @@ double BrowserSurface::endEvent(int place, const practice::News& practice)
     if (frame_)
         record.number("frame", *std::exchange(frame_, std::nullopt));
     addColours(record);
-    addMessage(record);
+    if (practice.whole)
+        onShow_.sayAgain();
+    addMessage(record, practice.gapped ? &*practice.gapped : nullptr);
     if (practice.asked != 0)
         askedAt_ = now_;
     if (practice.told)
@@ -479,7 +500,10 @@ double BrowserSurface::endEvent(int place, const practice::News& practice)
     if (!practice.kept.empty())
         record.text("kept", practice.kept);
     if (const int sentence = std::exchange(resumed_, 0))
-        record.object("resumed", JsonFields().number("sentence", sentence).flag("practice", resumedInPractice_));
+        record.object("resumed", JsonFields()
+                                     .number("sentence", sentence)
+                                     .flag("practice", resumedInPractice_)
+                                     .flag("article", resumedArticle_));
     if (!standard_.empty())
         record.text("standard", std::exchange(standard_, std::string{}));
     if (std::exchange(scrollToTop_, false))

@@ -86,11 +86,12 @@ public:
         onShow_.sayAgain();
     }
     // The learner came back to this sentence from an earlier session, for the page to say so.
-    // Practice on or off as the round was.
-    void setResumed(int sentence, bool practiceOn)
+    // Practice on or off as the round was, asking what it asked (the article or the case).
+    void setResumed(int sentence, bool practiceOn, bool article)
     {
         resumed_ = sentence;
         resumedInPractice_ = practiceOn;
+        resumedArticle_ = article;
     }
     // The written standard in force, for the page to hear at the end of the event.
     void setStandard(std::string_view code) { standard_ = code; }
@@ -108,7 +109,7 @@ public:
 private:
     void hold();
     void addColours(JsonFields& record);
-    void addMessage(JsonFields& record);
+    void addMessage(JsonFields& record, const practice::GappedSentence* gapped);
 
     // What the event changed, until the record goes.
     bool moved_ = true; // the butterfly's first place goes with the load's record
@@ -118,6 +119,7 @@ private:
     std::string standard_;
     int resumed_ = 0;
     bool resumedInPractice_ = false;
+    bool resumedArticle_ = false;
     TickSchedule::Time askedAt_{}; // when the question on show was asked, for its answer's latency
 
     TickSchedule schedule_;

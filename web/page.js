@@ -211,6 +211,7 @@ function news(record) {
     if (record.frame) pictures.showFrame(record.frame);
     for (const colour of record.colours ?? []) parts.setColour(colour);
     if (record.message) message.setMessage(record.message);
+    if (record.message?.text === '') practice.unlight(); // the sentence gone, its article's cell goes out
     const newly = sentences.mark(record.place);
     if (newly || record.kept)
         document.dispatchEvent(new CustomEvent('sommerfugl:progress', {detail: {place: newly, kept: record.kept}}));

@@ -234,6 +234,30 @@ EMSCRIPTEN_KEEPALIVE double sommerfugl_answer(double now, int dative)
         program->practice.answer(dative != 0 ? sommerfugl::layout::Case::Dat : sommerfugl::layout::Case::Akk));
 }
 
+// What practice asks: the case (0) or the article (1).
+EMSCRIPTEN_KEEPALIVE double sommerfugl_kind(double now, int article)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    return endEvent(program->practice.setKind(article != 0 ? sommerfugl::practice::Kind::Artikkel
+                                                           : sommerfugl::practice::Kind::Kasus));
+}
+
+// The answer to an article's question: the chart's article cell `cell`,
+// counted from 0 in the table's order (rows by case, columns by gender).
+EMSCRIPTEN_KEEPALIVE double sommerfugl_answer_article(double now, int cell)
+{
+    if (!running())
+        return -1;
+    program->surface.setNow(atTime(now));
+    std::string_view name;
+    for (const sommerfugl::layout::Control& control : sommerfugl::layout::controls)
+        if (control.kind == sommerfugl::layout::Kind::Article && cell-- == 0)
+            name = control.name;
+    return endEvent(program->practice.answerArticle(name));
+}
+
 // To sentence 1 to 15, or 16 for the farewell.
 EMSCRIPTEN_KEEPALIVE double sommerfugl_go_to(double now, int sentence)
 {
@@ -342,7 +366,8 @@ EMSCRIPTEN_KEEPALIVE int sommerfugl_restore(double now, int sentence, int length
         [to](sommerfugl::practice::News& news) {
             if (!program->practice.question())
                 program->surface.pause();
-            program->surface.setResumed(to, program->practice.on());
+            program->surface.setResumed(to, program->practice.on(),
+                                        program->practice.kind() == sommerfugl::practice::Kind::Artikkel);
             news.kept = program->practice.keptRound();
         });
     return 1;

@@ -21,6 +21,11 @@ let answers = null; // on the page while a question is on show
 let result = null; // the score and the sentences missed, from the farewell to Start
 let back = null; // the line of a learner come back to a session left, until Start or off
 let on = false;
+let article = false; // what is asked: the case, or the article on the chart's cells; kept while the page is open
+let kinds = null; // the choice between them
+let cells = []; // the chart's twelve articles: while one is asked, each holds a button
+let at = 0; // the cell the arrow keys have come to, the grid's one stop for Tab
+const lit = [];
 
 const add = (parent, tag, className) => {
     const element = parent.appendChild(document.createElement(tag));
@@ -51,6 +56,8 @@ function drop(element) {
 function clear() {
     clearTimeout(pending);
     drop(answers);
+    arm(false);
+    unlight();
     drop(result);
     back?.remove();
     line.textContent = '';
@@ -61,6 +68,65 @@ function showPanel() {
     const block = toggle.closest('.block');
     panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
     block.after(panel);
+}
+
+// The article asked for is answered on the chart: each cell a button named
+// by its article, gender and case ("dem, maskulin, Dativ"), as dem and die
+// stand in several. The arrow keys move through the grid, Tab leaves it.
+function arm(asking) {
+    if (!asking && cells.some((cell) => cell.contains(document.activeElement))) toggle.focus();
+    cells.forEach((cell, i) => {
+        const caption = cell.dataset.caption;
+        if (!asking) {
+            if (cell.firstChild?.tagName === 'BUTTON') cell.firstChild.replaceWith(caption);
+            return;
+        }
+        let button = cell.firstChild;
+        if (button?.tagName !== 'BUTTON') {
+            button = document.createElement('button');
+            button.type = 'button';
+            button.textContent = caption;
+            language.bind(button, 'aria-label',
+                          () => `${caption}, ${language.t(cell.dataset.gender)}, ${language.t(cell.dataset.row)}`);
+            button.addEventListener('click', () => program._sommerfugl_answer_article(performance.now(), i));
+            cell.firstChild.replaceWith(button);
+        }
+        button.tabIndex = i === at ? 0 : -1;
+    });
+}
+
+function moveInGrid(event) {
+    const step = {ArrowLeft: -1, ArrowRight: 1, ArrowUp: -4, ArrowDown: 4}[event.key];
+    const from = cells.findIndex((cell) => cell.contains(event.target));
+    if (!step || from < 0 || event.target.tagName !== 'BUTTON') return;
+    event.preventDefault();
+    const to = from + step;
+    if (to < 0 || to >= cells.length || (Math.abs(step) === 1 && Math.floor(to / 4) !== Math.floor(from / 4))) return;
+    at = to;
+    arm(true);
+    cells[to].firstChild.focus();
+}
+
+// The right article's cell lights, with its case's heading and its gender's.
+export function unlight() {
+    for (const element of lit.splice(0)) delete element.dataset.lit;
+}
+function light(name) {
+    const [, gender, row] = name.match(/^lbl(.)(.)$/);
+    for (const id of [name, row === 'D' ? 'lblDativ' : 'lblAkkusativ', gender === 'P' ? 'lblPl' : `lbl${gender}`]) {
+        const element = document.getElementById(id);
+        element.dataset.lit = '';
+        lit.push(element);
+    }
+}
+
+function showKind(kind) {
+    article = kind;
+    for (const button of kinds.children) button.setAttribute('aria-checked', String(button.value === String(article)));
+}
+function choose(kind) {
+    showKind(kind);
+    program._sommerfugl_kind(performance.now(), article ? 1 : 0);
 }
 
 export function adopt(element) {
@@ -78,6 +144,21 @@ export function setUp(control) {
                                  ['font', control.fontPixels]])
         panel.style.setProperty(`--${name}`, value);
     line = add(panel, 'p', 'label');
+    // After the line, so that a question's answers come between them, first from Øv.
+    kinds = add(panel, 'div', 'kinds');
+    kinds.setAttribute('role', 'radiogroup');
+    language.bind(kinds, 'aria-label', () => language.t(words.kindChoice));
+    for (const [caption, value] of [[words.kasus, false], [words.artikkel, true]]) {
+        const button = add(kinds, 'button');
+        button.type = 'button';
+        button.value = value;
+        button.setAttribute('role', 'radio');
+        button.setAttribute('aria-checked', String(!value));
+        show(button, caption);
+        button.addEventListener('click', () => choose(value));
+    }
+    cells = [...document.querySelectorAll('.label.article')];
+    cells[0]?.closest('.block').addEventListener('keydown', moveInGrid);
     answers = document.createElement('div');
     answers.className = 'answers';
     for (const [caption, key, dative] of [[words.dative, words.dativeKey, 1], [words.accusative, words.accusativeKey, 0]]) {
@@ -104,8 +185,9 @@ export function toggled() {
 
 // Come back to a session left in a learning platform: practice as the
 // round had it, and a line that says where the lesson holds, heard first.
-export function resumed({sentence, practice}) {
+export function resumed({sentence, practice, article: kind = false}) {
     on = practice;
+    showKind(kind);
     toggle.setAttribute('aria-pressed', String(on));
     showPanel();
     back = document.createElement('p');
@@ -135,9 +217,9 @@ function finished({right, total, missed, text, missedHeading}) {
 // Where the page scrolls, the question and its answers come into view with
 // the sentence above them: the page goes to its top, then down as far as
 // the answers need, but never past the top of the panel with the sentence.
-function bringIntoView() {
+function bringIntoView(onChart) {
     window.scrollTo(0, 0);
-    const below = answers.getBoundingClientRect().bottom - window.innerHeight;
+    const below = (onChart ? cells.at(-1) : answers).getBoundingClientRect().bottom - window.innerHeight;
     if (below > 0) window.scrollTo(0, Math.min(below, toggle.closest('.block').getBoundingClientRect().top));
 }
 
@@ -146,15 +228,21 @@ function bringIntoView() {
 // round gone (practice off, or Start).
 export function news(told) {
     if (told.answered) document.dispatchEvent(new CustomEvent('sommerfugl:answered', {detail: told.answered}));
-    if (told.off || told.reset) {
-        clear();
-    } else if (told.question) {
-        line.after(answers);
-        line.textContent = told.questionText;
-        bringIntoView();
-        say(told.questionText, afterSentence);
-    } else {
+    if (told.off || told.reset) clear();
+    if (told.cell) light(told.cell);
+    if (told.question) {
+        if (!told.feedback) unlight();
+        if (told.article) drop(answers);
+        else line.after(answers);
+        arm(told.article);
+        // A second article of the sentence follows the first one's feedback.
+        const text = told.feedback ? `${told.feedback} ${told.questionText}` : told.questionText;
+        line.textContent = text;
+        bringIntoView(told.article);
+        say(text, afterSentence);
+    } else if (!told.off && !told.reset) {
         drop(answers);
+        arm(false);
         line.textContent = told.feedback ?? '';
         if (told.feedback) say(told.feedback);
         if (told.score) finished(told.score);

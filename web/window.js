@@ -135,7 +135,11 @@ function makeLabel(control, block) {
         message.makeMessage(element, lessonLanguage);
     } else {
         if (control.role) element.setAttribute('role', control.role);
-        if (control.caseWord) parent = articleRow(block, control.caseWord, control.genderWord);
+        if (control.caseWord) {
+            parent = articleRow(block, control.caseWord, control.genderWord);
+            // What practice names the cell by, when it is a button that answers.
+            Object.assign(element.dataset, {caption: control.caption, gender: control.genderWord, row: control.caseWord});
+        }
         if (control.lesson !== undefined) {
             const spoken = visuallyHidden('span');
             spoken.classList.add('case');

@@ -84,4 +84,30 @@ inline layout::Case zoneCase(int zone)
 // dative; columns M, F, N, PL.
 inline const Json& factArticles() { return lessonFacts()["articles"]; }
 
+// An article that follows a two-way preposition in a sentence: the word,
+// its case and gender, and the chart's cell that holds it.
+struct GapArticle {
+    std::string article, caseName, gender, cell;
+};
+
+// A zone's articles after its two-way prepositions, in the order they stand; zones count from 1.
+inline std::vector<GapArticle> zoneGapArticles(int zone)
+{
+    std::vector<GapArticle> found;
+    for (const Json& row : factZones().at(static_cast<std::size_t>(zone - 1))["gapArticles"]) {
+        GapArticle gap{row["article"], row["case"], row["gender"], {}};
+        for (const Json& cell : factArticles())
+            if (cell["case"] == gap.caseName && cell["gender"] == gap.gender && cell["caption"] == gap.article)
+                gap.cell = cell["name"];
+        found.push_back(gap);
+    }
+    return found;
+}
+
+// A zone's sentence with each of those articles left out as a gap.
+inline std::string zoneGapped(int zone)
+{
+    return factZones().at(static_cast<std::size_t>(zone - 1))["gapped"].get<std::string>();
+}
+
 } // namespace sommerfugl::testing

@@ -8,7 +8,9 @@
 // itself bringing each sentence, asked once and held until the answer, and
 // what a screen reader hears; the keyboard alone; going to a sentence;
 // practice off in the middle; Start; Bokmål and Nynorsk; the screens and
-// axe-core with a question on show and at the farewell.
+// axe-core with a question on show and at the farewell. The same for the
+// article, answered on the chart's cells: a whole round in every engine,
+// and in Chromium the keyboard alone, what is heard, the screens and axe-core.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 import {describeEngine, selectedEngines} from './engines.mjs';
@@ -110,6 +112,67 @@ async function playRound(view) {
     return farewell.practice;
 }
 
+// ---- The article: what each sentence asks, from the lesson. Each article
+// is answered on the chart's cell (by its id) that holds it; these are
+// answered with the cell of the same gender in the nominative's row: a
+// sentence's only article, the second of a sentence with two, and a contraction's.
+const articleQuestion = 'Hvilken artikkel?';
+const articleMisses = new Set(['2:0', '8:1', '15:0']);
+const cellOf = (article) => lesson.articles.find((cell) => cell.caption === article.article
+    && cell.case === article.case && cell.gender === article.gender).name;
+const nominativeOf = (article) => lesson.articles.find((cell) => cell.gender === article.gender
+    && cell.case === 'Nominativ').name;
+const articleFeedbackOf = (right, {article, case: caseName, gender}) => `${right ? 'Riktig' : 'Ikke helt'}: ${article} – `
+    + `${caseName.toLowerCase()}, ${gender}: ${caseName === 'Dativ' ? 'på' : 'til'} stedet.`;
+// The sentence as asked for its article `part`: those before it in place, the rest gaps.
+const gappedAt = (zone, part) => zone.gapArticles.slice(0, part)
+    .reduce((text, {article}) => text.replace('___', article), zone.gapped);
+// Each article asked, in the round's order: [sentence, part, the cell pressed, right].
+const articleAnswers = lesson.zones.flatMap((zone, i) => zone.gapArticles.map((article, part) => {
+    const right = !articleMisses.has(`${i + 1}:${part}`);
+    return [i + 1, part, right ? cellOf(article) : nominativeOf(article), right];
+}));
+const articleMissed = [...new Set([...articleMisses].map((miss) => Number(miss.split(':')[0])))];
+
+// In the page: the chart's article cells that are buttons now, and those lit.
+const cellsInPage = () => ({
+    buttons: [...document.querySelectorAll('.article > button')].map((button) => button.getAttribute('aria-label')),
+    lit: [...document.querySelectorAll('[data-lit]')].map((element) => element.id),
+});
+const pressCell = `(id) => document.querySelector('#' + id + ' > button').click()`;
+const chooseArticle = () => document.querySelector('#ovelse .kinds [role="radio"]:last-child').click();
+
+// Each sentence's articles asked one after the other, the chart plain and
+// the message with the gap, each answered by pressing a cell; the farewell scores.
+async function playArticleRound(view) {
+    await view.evaluate(listenForRounds);
+    await view.press('o');
+    await view.evaluate(chooseArticle);
+    for (let number = 1; number <= total; number++) {
+        const zone = lesson.zones[number - 1];
+        let asked = await view.evaluate(nextAndLook, chartLabels);
+        for (const [, part, cell, right] of articleAnswers.filter(([sentence]) => sentence === number)) {
+            const where = `sentence ${number}, article ${part + 1}`;
+            const cells = await view.evaluate(cellsInPage);
+            assert.deepEqual([asked.look.message, asked.practice.answers, cells.buttons.length, asked.practice.paused],
+                             [gappedAt(zone, part), [], 12, 1], `${where}: asked on the chart, the gap in the message, held`);
+            assert.ok(asked.practice.line.endsWith(articleQuestion), where);
+            assert.deepEqual([lit(asked.look.colours), asked.look.messageColour], [{}, neutral], `${where}: the chart plain`);
+            await view.evaluate(pressCell, cell);
+            asked = await view.evaluate(lookNow, chartLabels);
+            assert.ok(asked.practice.line.startsWith(articleFeedbackOf(right, zone.gapArticles[part])),
+                      `${where}: ${asked.practice.line}`);
+            assert.ok((await view.evaluate(cellsInPage)).lit.includes(cellOf(zone.gapArticles[part])),
+                      `${where}: the right cell lit`);
+        }
+        assert.deepEqual([asked.look.message, (await view.evaluate(cellsInPage)).buttons, lit(asked.look.colours)],
+                         [zone.sentence, [], litBy(number)], `sentence ${number} answered: whole, its case lit`);
+    }
+    const farewell = await view.evaluate(nextAndLook, chartLabels);
+    assert.equal(farewell.look.message, lesson.farewell.sentence);
+    return farewell.practice;
+}
+
 const engineChecks = [
     ['a whole round from the keyboard: each sentence asked with a plain chart, its case lit once answered, the score and the sentences missed', async (engine) => {
         const view = await engine.open(pageUrl, {width: 1024, height: 768});
@@ -125,6 +188,16 @@ const engineChecks = [
         await view.evaluate(() => document.querySelector('#ovelse a[href="#setning-7"]').click());
         const again = await view.evaluate(lookNow, chartLabels);
         assert.deepEqual([again.look.message, again.practice.line], [lesson.zones[6].sentence, question]);
+        await view.close();
+    }],
+    ['a whole round of articles, each pressed on the chart: asked with the gap and a plain chart, the score and the sentences missed', async (engine) => {
+        const view = await engine.open(pageUrl, {width: 1024, height: 768});
+        await view.evaluate(running);
+        const result = await playArticleRound(view);
+        const right = total - articleMissed.length;
+        assert.deepEqual(result.result, [scoreOf(right, total), 'Se på disse setningene igjen:']);
+        assert.deepEqual(result.missed, missedOf(articleMissed));
+        assert.deepEqual(result.rounds, [{right, total}]);
         await view.close();
     }],
 ];
@@ -381,6 +454,108 @@ describe('chromium on virtual time', {skip: !selectedEngines().includes('chromiu
         await flight.page.keyboard.press(keyOf[lesson.zones[0].case]);
         assert.deepEqual(await flight.page.evaluate(() => window.spoken), [[lesson.zones[0].spoken, 'de-DE']]);
         await flight.page.close();
+    });
+
+    test('the keyboard alone plays an article round: Tab to the grid, the arrows, Enter; heard without the article', async () => {
+        const flight = await FlightPage.open(browser, {before: (page) => page.evaluateOnNewDocument(listenForRounds)});
+        await watchHeard(flight);
+        const focused = () => flight.page.evaluate(() => document.activeElement.closest('[id]').id);
+        const cells = lesson.articles.map((cell) => cell.name); // in the chart's order: rows by case, columns by gender
+        // From Start, Tab through the page's buttons to Øv, then on to the choice of what is asked.
+        for (let tab = 0; tab < 7; tab++) await flight.page.keyboard.press('Tab');
+        assert.equal(await focused(), 'cmdOv');
+        await flight.page.keyboard.press('Enter');
+        await flight.page.keyboard.press('Tab');
+        await flight.page.keyboard.press('Tab');
+        await flight.page.keyboard.press('Enter'); // Artikkel
+        await flight.page.keyboard.down('Shift');
+        await flight.page.keyboard.press('Tab');
+        await flight.page.keyboard.press('Tab');
+        await flight.page.keyboard.up('Shift');
+        assert.equal(await focused(), 'cmdOv');
+        let at = 0; // where the grid's one stop for Tab stands
+        const expectedHeard = [];
+        for (let number = 1; number <= total; number++) {
+            const zone = lesson.zones[number - 1];
+            for (let waited = 0; !(await flight.page.evaluate(cellsInPage)).buttons.length; waited += 500) {
+                if (waited > 60000) throw new Error(`sentence ${number} was not asked`);
+                await flight.advance(500);
+            }
+            assert.equal(await flight.page.evaluate(() => sommerfugl.program._sommerfugl_sentence()), number);
+            await flight.advance(300); // the question is said a moment after the sentence
+            for (const [, part, cell, right] of articleAnswers.filter(([sentence]) => sentence === number)) {
+                const asked = await look(flight);
+                const gapped = gappedAt(zone, part);
+                assert.deepEqual([asked.look.message, asked.look.announcement, lit(asked.look.colours)],
+                                 [gapped, gapped.replaceAll('___', '…'), {}], `sentence ${number}, article ${part + 1}`);
+                // From the last place in the grid (or Øv, three stops before it after an answered sentence), by the arrows.
+                if (part === 0) {
+                    for (let tab = 0; tab < 3; tab++) await flight.page.keyboard.press('Tab');
+                }
+                assert.equal(await focused(), cells[at]);
+                const to = cells.indexOf(cell);
+                const moves = [[Math.floor(to / 4) - Math.floor(at / 4), 'ArrowDown', 'ArrowUp'], [(to % 4) - (at % 4), 'ArrowRight', 'ArrowLeft']];
+                for (const [steps, forward, back] of moves) {
+                    for (let i = 0; i < Math.abs(steps); i++) await flight.page.keyboard.press(steps > 0 ? forward : back);
+                }
+                assert.equal(await focused(), cell);
+                at = to;
+                await flight.page.keyboard.press(number % 2 ? 'Enter' : ' ');
+                const feedback = articleFeedbackOf(right, zone.gapArticles[part]);
+                assert.ok((await practice(flight)).line.startsWith(feedback), `sentence ${number}, article ${part + 1}`);
+                expectedHeard.push(part === 0 ? articleQuestion : `${expectedHeard.pop()} ${articleQuestion}`, feedback);
+                await flight.advance(300);
+            }
+            assert.equal(await focused(), 'cmdOv', 'answered, the focus is back on Øv');
+        }
+        for (let waited = 0; !(await practice(flight)).result.length; waited += 500) {
+            if (waited > 60000) throw new Error('no score at the farewell');
+            await flight.advance(500);
+        }
+        const score = scoreOf(total - articleMissed.length, total);
+        assert.deepEqual((await practice(flight)).result[0], score);
+        assert.deepEqual(await heard(flight), [...expectedHeard, score]);
+        await flight.page.close();
+    });
+
+    test('in Nynorsk, an article asked, then Bokmål chosen: the question and the cells follow, the grid stays', async () => {
+        const flight = await FlightPage.open(browser, {hash: '?lang=nn'});
+        await flight.page.keyboard.press('o');
+        await flight.page.evaluate(chooseArticle);
+        await flight.page.evaluate(() => document.querySelector('#setningsliste a[href="#setning-9"]').click());
+        await flight.advance(300);
+        const [article] = lesson.zones[8].gapArticles;
+        const cellName = (id) => flight.page.evaluate((cell) => document.querySelector(`#${cell} > button`).getAttribute('aria-label'), id);
+        assert.equal((await practice(flight)).line, 'Kva for ein artikkel?');
+        assert.equal(await cellName(cellOf(article)), lesson.articles.find((cell) => cell.name === cellOf(article)).heard);
+        await flight.page.evaluate(() => document.querySelector('#maalform button[data-lang="nb"]').click());
+        assert.deepEqual([(await practice(flight)).line, (await practice(flight)).answers, (await flight.page.evaluate(cellsInPage)).buttons.length],
+                         [articleQuestion, [], 12]);
+        await flight.page.evaluate((id) => document.querySelector(`#${id} > button`).click(), nominativeOf(article));
+        assert.equal((await practice(flight)).line, articleFeedbackOf(false, article));
+        await flight.page.close();
+    });
+
+    test('on every screen, with an article asked on the chart, its cells are targets of 24 x 24 at least and the figures hold; axe-core finds nothing', async (t) => {
+        for (const screen of screens) {
+            await t.test(`${screen.name}, ${screenName(screen)}`, async () => {
+                const flight = await FlightPage.open(browser, screen);
+                await flight.page.keyboard.press('o');
+                await flight.page.evaluate(chooseArticle);
+                await flight.page.evaluate(() => document.querySelector('#setningsliste a[href="#setning-8"]').click());
+                await flight.advance(300);
+                const sizes = await flight.page.evaluate(() => [...document.querySelectorAll('.article > button, #ovelse .kinds button')]
+                    .map((button) => button.getBoundingClientRect()).map(({width, height}) => Math.min(width, height)));
+                assert.equal(sizes.length, 14);
+                assert.deepEqual(sizes.filter((size) => size < 24 - 0.01), []);
+                const m = await measure(flight.page);
+                const faults = Object.entries(checks).map(([name, check]) => [name, check(m, screen)]).filter(([, fault]) => fault);
+                assert.deepEqual(faults, []);
+                if (['phone, portrait', 'desktop'].includes(screen.name))
+                    assert.deepEqual((await runAxe(flight.page, {wait: (ms) => flight.advance(ms)})).violations, []);
+                await flight.page.close();
+            });
+        }
     });
 
     // With the question on show on every screen, and its answers: the text
