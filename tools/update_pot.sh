@@ -12,13 +12,16 @@ out=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# words.h holds words only, apart from the names of the score line's numbers
-# and the address of a sentence (#setning-8), which is the same in every language.
+# words.h holds words only, apart from the names of the numbers in the score
+# line and the sentence's place, and the address of a sentence (#setning-8), which is the same in every language.
 cat > "$work/not-words.pot" <<'POT'
 msgid "{right}"
 msgstr ""
 
 msgid "{total}"
+msgstr ""
+
+msgid "{number}"
 msgstr ""
 
 msgid "setning-"
