@@ -587,7 +587,11 @@ void FormWindow::addRow()
         } else if (action == "readAloud") {
             readAloudButton_ = button;
             button->setCheckable(true);
-            connect(button, &QPushButton::clicked, this, &FormWindow::toggleReadAloud);
+            // Pressed, or toggled by a screen reader's own action.
+            connect(button, &QPushButton::toggled, this, [this](bool on) {
+                if (on != readAloud_->isOn())
+                    toggleReadAloud();
+            });
         } else if (action == "previous") {
             connect(button, &QPushButton::clicked, this, [this] { goToSentence(false); });
         } else if (action == "next") {
@@ -598,7 +602,10 @@ void FormWindow::addRow()
         } else if (action == "practice") {
             practiceButton_ = button;
             button->setCheckable(true);
-            connect(button, &QPushButton::clicked, this, &FormWindow::togglePractice);
+            connect(button, &QPushButton::toggled, this, [this](bool on) {
+                if (on != practiceOn_)
+                    togglePractice();
+            });
         }
         setTabOrder(before, button);
         before = button;
