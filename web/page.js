@@ -175,6 +175,7 @@ function news(record) {
     for (const colour of record.colours ?? []) parts.setColour(colour);
     if (record.message) message.setMessage(record.message);
     sentences.mark(record.place);
+    if (record.reached !== undefined) sentences.showPlace(record.reached);
     if (record.practice) practice.news(record.practice);
     if (record.held !== held) {
         held = record.held;

@@ -71,6 +71,8 @@ export function adoptListToggle(element) {
     list.id = 'setningsliste';
     list.className = 'sentence-list';
     language.bind(list, 'aria-label', () => language.t(words.sentencesCaption));
+    // Named by its caption whatever it shows, so that it is not heard again with each sentence.
+    language.bind(toggle, 'aria-label', () => language.t(words.sentencesCaption));
     toggle.setAttribute('aria-controls', list.id);
     for (let number = 1; number < texts.length; number++) {
         const item = document.createElement('li');
@@ -115,6 +117,21 @@ export function mark(place) {
     links[marked]?.removeAttribute('aria-current');
     links[number]?.setAttribute('aria-current', 'true');
     marked = number;
+}
+
+// Where the learner is, on the button that opens the list: "Setning 8 av
+// 15", from the sentence the lesson has reached (between two, the one just
+// gone); its caption before the first and at the farewell. Shown and not
+// said: no live region, and the button keeps its name.
+let placed = -1;
+export function showPlace(reached) {
+    const number = reached >= 1 && reached < texts.length ? reached : 0;
+    if (!toggle || number === placed) return;
+    placed = number;
+    language.bind(toggle, 'text', () => (number
+        ? language.t(words.sentencePlacePattern).replace('{number}', String(number))
+            .replace('{total}', String(texts.length - 1))
+        : language.t(words.sentencesCaption)));
 }
 
 // Left and Right go to the sentence before and the next one; Page Up and

@@ -209,6 +209,14 @@ test('the list Setninger: each sentence a link to its address, the one on show m
         const list = await flight.page.evaluate(listInPage);
         assert.deepEqual(list.links.filter((link) => link.current).map((link) => link.href), [`#setning-${number}`]);
         assert.equal(await flight.page.evaluate(() => location.hash), `#setning-${number}`);
+        if (number === 8) {
+            // Where the learner is, shown on the button, which keeps its name.
+            const toggle = await flight.page.evaluate(() => {
+                const button = document.getElementById('cmdSetninger');
+                return [button.textContent, button.getAttribute('aria-label')];
+            });
+            assert.deepEqual(toggle, [lesson.place.nb, 'Setninger']);
+        }
     }
     // Between two sentences none is on show, and none is marked. (The
     // flight's time runs from the jump to 3, its first tick's.)
