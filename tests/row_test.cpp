@@ -9,6 +9,7 @@
 #include "program.h"
 #include "window_probe.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -114,10 +115,11 @@ TEST_F(Row, EachButtonIsNamedDescribedAndReachedByTab)
         const QPushButton* row = button(window(), name);
         ASSERT_NE(row, nullptr) << name;
         EXPECT_GE(row->y(), lessonLabel(window(), Label::lblMelding)->y()) << name;
-        EXPECT_FALSE(row->accessibleName().isEmpty()) << name;
-        EXPECT_TRUE(row->accessibleName().startsWith(row->text()))
-            << name << ": a spoken command finds it by its caption";
-        EXPECT_FALSE(row->accessibleDescription().isEmpty()) << name;
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(const_cast<QPushButton*>(row));
+        const QString spokenName = heard->text(QAccessible::Name);
+        EXPECT_TRUE(!row->text().isEmpty() && spokenName.startsWith(row->text()))
+            << name << " is called " << spokenName.toStdString() << ": a spoken command finds it by its caption";
+        EXPECT_FALSE(heard->text(QAccessible::Description).isEmpty()) << name;
         EXPECT_TRUE(reached.count(name)) << name << " is not reached by Tab";
     }
 }

@@ -572,7 +572,9 @@ void FormWindow::addRow()
         button->setFont(chartFont(layout::FontSize::Medium));
         button->setGeometry(placeOf(control->whole));
         button->installEventFilter(this);
-        button->setAccessibleName(text(control->spokenName.empty() ? control->caption : control->spokenName));
+        // Named by its caption, which Pause changes, unless it has a name of its own.
+        if (!control->spokenName.empty())
+            button->setAccessibleName(text(control->spokenName));
         button->setAccessibleDescription(text(control->description));
         // The key shows where the mouse rests, as the page's title does.
         button->setToolTip(
@@ -598,6 +600,7 @@ void FormWindow::addRow()
             connect(button, &QPushButton::clicked, this, [this] { goToSentence(true); });
         } else if (action == "sentences") {
             sentencesButton_ = button;
+            button->setAccessibleName(text(control->caption)); // whatever place it shows
             connect(button, &QPushButton::clicked, this, &FormWindow::showSentenceList);
         } else if (action == "practice") {
             practiceButton_ = button;
