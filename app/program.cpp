@@ -12,7 +12,6 @@ Program::Program()
         const practice::News news = practice_.start();
         flight_.restart();
         window_.showPractice(news);
-        showPlace();
     });
     QObject::connect(&window_, &FormWindow::sluttClicked, &window_, [this] { flight_.quit(); });
     QObject::connect(&window_, &FormWindow::timerFired, &window_,
@@ -34,17 +33,9 @@ void Program::stepped(const std::function<void()>& step, bool jumped)
     const FlightState before = flight_.state();
     step();
     window_.showPractice(practice_.stepped(before, flight_.state(), jumped));
-    showPlace();
 }
 
-// Between two sentences, the one just gone.
-void Program::showPlace() { window_.showPlace(lessonPlaceAt(placeOf(flight_.state())).sentence); }
-
-void Program::load()
-{
-    flight_.restart();
-    showPlace();
-}
+void Program::load() { flight_.restart(); }
 
 void Program::show()
 {

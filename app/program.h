@@ -29,9 +29,8 @@ public:
 
 private:
     // A step of the lesson: practice hears of it, and the window is told
-    // what practice and the lesson's place then are.
+    // what practice then has to say.
     void stepped(const std::function<void()>& step, bool jumped);
-    void showPlace();
 
     UnseededRandom random_;
     FormWindow window_;

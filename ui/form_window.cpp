@@ -445,6 +445,13 @@ void FormWindow::setCaption(Label label, std::string_view text)
     }
     // The message is named by the sentence as it is said, not as it is shown.
     lblMelding_->setTexts(fromUtf8(text), fromUtf8(spoken::spokenForm(text)));
+    // Where the lesson stands: a sentence of the lesson, or the farewell;
+    // between two, the one just gone stays.
+    for (std::size_t i = 0; i < lessonZones.size(); ++i)
+        if (!text.empty() && lessonZones[i].sentence == text)
+            showPlace(static_cast<int>(i) + 1);
+    if (text == farewell)
+        showPlace(0);
     awaitEndOfStep();
 }
 
@@ -498,9 +505,10 @@ void FormWindow::setTimerInterval(int milliseconds)
     schedule_.setInterval(clockNow(), TickSchedule::Period(milliseconds));
     if (schedule_.inTick()) // a tick arms the timer once it has run
         return;
-    if (!inJump_) { // Start: nothing holds the flight
+    if (!inJump_) { // Start: nothing holds the flight, and no sentence has come
         held_ = false;
         showHeld();
+        showPlace(0);
     }
     armTimer();
 }

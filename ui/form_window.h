@@ -70,9 +70,6 @@ public:
     // answered; the question and the score are heard after the sentence
     // they come with, the feedback at once.
     void showPractice(const practice::News& news);
-    // Where the lesson stands: the sentence on show, or the one just gone
-    // between two; 0 before the first, and at the farewell.
-    void showPlace(int sentence);
     bool practiceOn() const { return practiceOn_; }
     // When the next tick is due, in nanoseconds on the window's monotonic clock.
     std::chrono::nanoseconds nextTickDue() const { return schedule_.due(); }
@@ -114,6 +111,9 @@ private:
     void showHeld();
     void paintLessonLabel(Label label);
     void sayAfterSentence(const QString& text);
+    // Where the lesson stands, on Setninger: the sentence on show, or the
+    // one just gone between two; 0 before the first, and at the farewell.
+    void showPlace(int sentence);
     void placeButterfly();
     void onTimer();
     void matchPicturesToScreen();
