@@ -3,10 +3,10 @@
 """What Orca says of practice on the desktop, in Bokmål and in Nynorsk.
 
 For each standard, runs tools/orca_listen.sh with the program under that
-LANGUAGE and presses: O (practice on), Right (the first sentence, which
-asks), its answer, right; Tab to Setninger, Space, Up (the list wraps to
-the last sentence), Return (the fifteenth, which asks), its answer, wrong;
-and Right to the farewell. Orca must say the question once after each
+LANGUAGE and presses, while the first sentence is on show: O (practice
+on), Right (the second sentence, which asks), its answer, right; Tab to
+Setninger, Space, End (the last sentence), Return (the fifteenth, which
+asks), its answer, wrong; and Right to the farewell. Orca must say the question once after each
 sentence that asks, each feedback once, and the score, one of fifteen,
 once, each as the standard words it (lesson.json). Skips (status 77) only
 where Orca or the desktop's stack is missing; ends with status 75 only
@@ -16,6 +16,7 @@ Usage: orca_practice_test.py path/to/sommerfugl path/to/tools/orca_listen.sh
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,19 +24,23 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from lesson_facts import LESSON, ZONES  # noqa: E402
-from orca_keys_test import NOTIFICATION, ORCA_LISTENING, STACK_DID_NOT_START, orca_came_up  # noqa: E402
+from orca_keys_test import ORCA_LISTENING, STACK_DID_NOT_START, orca_came_up  # noqa: E402
 from orca_keys_test import listen as listen_keys  # noqa: E402
 
-FIRST_CASE = ZONES[0]["case"]
+# The first sentence is on show when the keys begin: Right brings the second.
+FIRST_CASE = ZONES[1]["case"]
 LAST_CASE = ZONES[-1]["case"]
 OTHER = {"Dativ": "Akkusativ", "Akkusativ": "Dativ"}
 KEY_OF = LESSON["practice"]["keys"]
+# What Orca calls a notification: in English, and in Norwegian as Orca's own
+# catalogues have it under LANGUAGE=nb and LANGUAGE=nn.
+NOTIFICATION = re.compile(r"^(notification|varsling|melding) ")
 
 
 def keys():
     first = KEY_OF[FIRST_CASE].lower()  # right
     last = KEY_OF[OTHER[LAST_CASE]].lower()  # wrong
-    return ["o", "Right", first, "Tab", "Tab", "Tab", "Tab", "space", "Up", "Return", last, "Right"]
+    return ["o", "Right", first, "Tab", "Tab", "Tab", "Tab", "space", "End", "Return", last, "Right"]
 
 
 def expected(language):

@@ -30,10 +30,10 @@ std::string message(const FormWindow& window) { return lessonLabel(window, Label
 
 QPushButton* button(const FormWindow& window, const char* name) { return controlNamed<QPushButton>(window, name); }
 
-// The Setninger button's caption, read as one line.
+// Where the lesson stands, as Setninger shows it under its caption.
 std::string placeShown(const FormWindow& window)
 {
-    return button(window, "cmdSetninger")->text().replace(u'\n', u' ').toStdString();
+    return button(window, "cmdSetninger")->property("place").toString().toStdString();
 }
 
 std::string practiceLine(const FormWindow& window)

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -260,6 +262,15 @@ bool plainKey(const QKeyEvent* event)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Home and End go to the list's first and last sentence.
+    if (watched == sentenceList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QList<QAction*> items = sentenceList_->actions();
+        if ((key == Qt::Key_Home || key == Qt::Key_End) && !items.empty()) {
+            sentenceList_->setActiveAction(key == Qt::Key_Home ? items.front() : items.back());
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const int key = keyEvent->key();
@@ -545,24 +556,50 @@ void FormWindow::endProgram()
 
 namespace {
 
-// A caption wider than its button goes on two lines, broken at the space
-// that leaves the longer line shortest.
-QString fitted(const QString& caption, const QFontMetrics& metrics, int width)
-{
-    if (metrics.horizontalAdvance(caption) <= width)
-        return caption;
-    QString best = caption;
-    int widest = metrics.horizontalAdvance(caption);
-    for (qsizetype at = caption.indexOf(u' '); at >= 0; at = caption.indexOf(u' ', at + 1)) {
-        const int longer
-            = std::max(metrics.horizontalAdvance(caption.left(at)), metrics.horizontalAdvance(caption.mid(at + 1)));
-        if (longer < widest) {
-            widest = longer;
-            best = caption.left(at) + u'\n' + caption.mid(at + 1);
+// Setninger, with where the lesson stands in smaller letters under its
+// caption: shown, and no part of its name, which stays its caption.
+class PlaceButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    void setPlace(const QString& place)
+    {
+        setProperty("place", place); // for the tests, which read what the button shows
+        if (place_ != place) {
+            place_ = place;
+            update();
         }
     }
-    return best;
-}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (place_.isEmpty()) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        QFont small = font();
+        small.setBold(false);
+        small.setPixelSize(font().pixelSize() - 3);
+        const int captionHeight = fontMetrics().height();
+        const int placeHeight = QFontMetrics(small).height();
+        const int top = inside.top() + (inside.height() - captionHeight - placeHeight) / 2;
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(QRect(inside.left(), top, inside.width(), captionHeight), Qt::AlignHCenter, text());
+        painter.setFont(small);
+        painter.drawText(QRect(inside.left(), top + captionHeight, inside.width(), placeHeight), Qt::AlignHCenter,
+                         place_);
+    }
+
+private:
+    QString place_;
+};
 
 } // namespace
 
@@ -575,7 +612,8 @@ void FormWindow::addRow()
     std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) { return a->whole.left < b->whole.left; });
     QWidget* before = buttons_.back();
     for (const layout::PageControl* control : row) {
-        auto* button = new QPushButton(text(control->caption), this);
+        auto* button = control->action == "sentences" ? new PlaceButton(text(control->caption), this)
+                                                      : new QPushButton(text(control->caption), this);
         button->setObjectName(fromUtf8(control->name));
         button->setFont(chartFont(layout::FontSize::Medium));
         button->setGeometry(placeOf(control->whole));
@@ -608,7 +646,6 @@ void FormWindow::addRow()
             connect(button, &QPushButton::clicked, this, [this] { goToSentence(true); });
         } else if (action == "sentences") {
             sentencesButton_ = button;
-            button->setAccessibleName(text(control->caption)); // whatever place it shows
             connect(button, &QPushButton::clicked, this, &FormWindow::showSentenceList);
         } else if (action == "practice") {
             practiceButton_ = button;
@@ -626,6 +663,7 @@ void FormWindow::addRow()
     sentenceList_ = new QMenu(this);
     sentenceList_->setObjectName(QStringLiteral("setningsliste"));
     sentenceList_->setAccessibleName(text(words::sentencesCaption));
+    sentenceList_->installEventFilter(this);
     auto* group = new QActionGroup(sentenceList_);
     for (int number = 1; number <= sentenceCount; ++number) {
         QAction* action
@@ -658,11 +696,10 @@ void FormWindow::showPlace(int sentence)
     place_ = place;
     // Shown, and not said: a screen reader hears each sentence already, and
     // the button keeps its name.
-    const QString caption
-        = place == 0 ? text(words::sentencesCaption)
-                     : fromUtf8(words::sentencePlace(words::translated(words::sentencePlacePattern, language_), place,
-                                                     sentenceCount));
-    sentencesButton_->setText(fitted(caption, sentencesButton_->fontMetrics(), sentencesButton_->width() - 6));
+    static_cast<PlaceButton*>(sentencesButton_)
+        ->setPlace(place == 0 ? QString()
+                              : fromUtf8(words::sentencePlace(words::translated(words::sentencePlacePattern, language_),
+                                                              place, sentenceCount)));
 }
 
 // Made when practice is first turned on: until then nothing of it is on the
