@@ -829,6 +829,7 @@ void FormWindow::showPractice(const practice::News& news)
             announceText(practiceLine_->text());
         if (news.score) {
             while (QLayoutItem* item = resultLayout_->takeAt(0)) {
+                std::erase(buttons_, item->widget());
                 delete item->widget();
                 delete item;
             }
@@ -852,7 +853,6 @@ void FormWindow::showPractice(const practice::News& news)
                 missed->installEventFilter(this);
                 connect(missed, &QPushButton::clicked, this,
                         [this, number] { jump([this, number] { emit sentenceAsked(number); }); });
-                connect(missed, &QObject::destroyed, this, [this, missed] { std::erase(buttons_, missed); });
                 buttons_.push_back(missed);
                 resultLayout_->addWidget(missed);
                 setTabOrder(before, missed);
