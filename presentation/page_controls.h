@@ -46,6 +46,15 @@ inline constexpr std::array<PageControl, 6> pageControls{{
 }};
 // clang-format on
 
+// The desktop window keeps the page's buttons in a row under itself: it is
+// as tall as the window and that row.
+inline constexpr int wholeHeight = [] {
+    int bottom = clientHeight;
+    for (const PageControl& row : pageControls)
+        bottom = row.whole.top + row.whole.height > bottom ? row.whole.top + row.whole.height : bottom;
+    return bottom;
+}();
+
 // The window's buttons, in the row's order.
 inline constexpr std::array<Kind, 2> windowButtons{Kind::StartButton, Kind::EndButton};
 

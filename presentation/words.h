@@ -63,6 +63,10 @@ inline constexpr std::string_view nextName = "Neste setning";
 inline constexpr std::string_view nextDescription = "Går til neste setning.";
 inline constexpr std::string_view sentencesCaption = "Setninger";
 inline constexpr std::string_view sentencesDescription = "Viser eller skjuler listen over setningene.";
+// Where the learner is, on the list's button: the sentence on show, or the one
+// just gone between two, out of all of them.
+// TRANSLATORS: keep {number} and {total} as they stand; they become the numbers.
+inline constexpr std::string_view sentencePlacePattern = "Setning {number} av {total}";
 // #setning-8 opens the page at sentence 8.
 inline constexpr std::string_view sentenceAddress = "setning-";
 
@@ -241,6 +245,17 @@ inline std::string scoreLine(std::string_view pattern, int right, int total)
 inline std::string scoreLine(int right, int total, Language language = bokmaal)
 {
     return scoreLine(translated(scorePattern, language), right, total);
+}
+
+// "Setning 8 av 15" from the pattern in the learner's standard.
+inline std::string sentencePlace(std::string_view pattern, int number, int total)
+{
+    constexpr std::string_view numberName = "{number}";
+    const std::size_t at = pattern.find(numberName);
+    if (at == std::string_view::npos)
+        return scoreLine(pattern, 0, total);
+    return scoreLine(pattern.substr(0, at), 0, total) + std::to_string(number)
+           + scoreLine(pattern.substr(at + numberName.size()), 0, total);
 }
 
 } // namespace sommerfugl::words

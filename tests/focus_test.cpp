@@ -35,12 +35,12 @@ TEST(KeyboardFocus, StartShowsItsFocusRingFromTheStart)
     const QImage atFirst = start->grab().toImage();
 
     // Tab to Slutt: Start looks different without the focus, so the ring is
-    // something to see. Tab again, back to Start: it looks as it did at first.
+    // something to see. Shift+Tab, back to Start: it looks as it did at first.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(slutt->hasFocus());
     const QImage withoutFocus = start->grab().toImage();
     EXPECT_TRUE(atFirst != withoutFocus) << "Start looks the same with the focus and without: no ring at first";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(start->hasFocus());
     EXPECT_TRUE(start->grab().toImage() == atFirst) << "Start looks different at first than after Tab";
 }

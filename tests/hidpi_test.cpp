@@ -32,7 +32,7 @@ TEST(HighDpi, PicturesStayCrispAtTheScreensScale)
     ASSERT_GT(scale, 1.0) << "run with QT_SCALE_FACTOR above 1";
     const QImage shot = grabDevicePixels(window);
     using namespace layout;
-    EXPECT_EQ(shot.size(), QSize(qRound(pixelEdge(clientWidth) * scale), qRound(pixelEdge(clientHeight) * scale)));
+    EXPECT_EQ(shot.size(), QSize(qRound(pixelEdge(clientWidth) * scale), qRound(pixelEdge(wholeHeight) * scale)));
 
     const QImage scene = window.scene().convertToFormat(QImage::Format_RGB32);
     std::set<QRgb> sceneColours;

@@ -167,7 +167,9 @@ TEST(Pause, OnlyThePlainKeyHoldsTheFlight)
     EXPECT_FALSE(window.paused());
 }
 
-// The key changes nothing that can be seen: the news it brings is heard only.
+// The key changes nothing that can be seen above the row, where only the
+// Pause button says Fortsett while the flight is held: the news it brings
+// is heard.
 TEST(Pause, HoldingAndGoingOnLookTheSame)
 {
     Program program;
@@ -177,11 +179,16 @@ TEST(Pause, HoldingAndGoingOnLookTheSame)
         program.flight().tick();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QImage before = window.grab().toImage();
+    const QRect above(0, 0, window.width(), layout::pixelEdge(layout::clientHeight));
+    const QImage before = window.grab(above).toImage();
+    QPushButton* pause = controlNamed<QPushButton>(window, "cmdPause");
+    const QString caption = pause->text();
     pressP(window);
     ASSERT_TRUE(window.paused());
-    EXPECT_EQ(window.grab().toImage(), before);
+    EXPECT_EQ(window.grab(above).toImage(), before);
+    EXPECT_EQ(pause->text(), QStringLiteral("Fortsett"));
     pressP(window);
     ASSERT_FALSE(window.paused());
-    EXPECT_EQ(window.grab().toImage(), before);
+    EXPECT_EQ(window.grab(above).toImage(), before);
+    EXPECT_EQ(pause->text(), caption);
 }

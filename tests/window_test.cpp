@@ -71,7 +71,7 @@ TEST_F(WindowTest, HasItsCaptionAndFixedSize)
     FormWindow& window = program.window();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vekselspreposisjonene"));
     EXPECT_EQ(window.objectName(), QStringLiteral("frmSommerfugl"));
-    EXPECT_EQ(window.size(), QSize(792, 506));
+    EXPECT_EQ(window.size(), QSize(792, 506 + 33)) << "the window and the row of buttons under it";
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "cannot be resized";
 }
 

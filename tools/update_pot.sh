@@ -12,8 +12,8 @@ out=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# words.h holds words only, apart from the names of the numbers in the score line and the line of a learner's return
-# and the address of a sentence (#setning-8), which is the same in every language.
+# words.h holds words only, apart from the names of the numbers in the score line, the sentence's place and
+# the line of a learner's return, and the address of a sentence (#setning-8), which is the same in every language.
 cat > "$work/not-words.pot" <<'POT'
 msgid "{right}"
 msgstr ""
@@ -22,6 +22,9 @@ msgid "{total}"
 msgstr ""
 
 msgid "{sentence}"
+msgstr ""
+
+msgid "{number}"
 msgstr ""
 
 msgid "setning-"

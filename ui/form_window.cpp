@@ -10,13 +10,20 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QActionGroup>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,6 +38,12 @@ QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 QRect toQRect(const layout::PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 QRect placeOf(const layout::Control& control) { return toQRect(layout::pixelRect(control)); }
+
+QRect placeOf(const layout::TwipRect& r) { return toQRect(layout::pixelRect(r.left, r.top, r.width, r.height)); }
+
+// Practice's question and the score come a moment after the sentence they
+// come with, so that a screen reader says the sentence first.
+constexpr int afterSentence = 200; // milliseconds
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -81,7 +94,7 @@ FormWindow::FormWindow(words::Language language, QWidget* parent) : QWidget(pare
     QAccessible::installFactory(notificationAccessible);
     setObjectName(QStringLiteral("frmSommerfugl"));
     setWindowTitle(text(words::caption));
-    setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::clientHeight));
+    setFixedSize(layout::pixelEdge(layout::clientWidth), layout::pixelEdge(layout::wholeHeight));
     paintBackground(this, clrWhite);
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent covers every pixel it is asked for
 
@@ -99,7 +112,11 @@ FormWindow::FormWindow(words::Language language, QWidget* parent) : QWidget(pare
             start = addButton(control);
             start->setAccessibleDescription(text(words::startDescription));
             // The flight begins again, and so does what is read aloud.
-            connect(start, &QPushButton::clicked, this, [this] { readAloud_->stop(); });
+            connect(start, &QPushButton::clicked, this, [this] {
+                readAloud_->stop();
+                held_ = false;
+                showHeld();
+            });
             connect(start, &QPushButton::clicked, this, &FormWindow::startClicked);
             break;
         case layout::Kind::EndButton:
@@ -128,6 +145,7 @@ FormWindow::FormWindow(words::Language language, QWidget* parent) : QWidget(pare
     imgFly_->raise();
 
     readAloud_ = new ReadAloud(this);
+    addRow();
 
     tmrFly_ = new QTimer(this);
     tmrFly_->setObjectName(fromUtf8(layout::timerName));
@@ -244,6 +262,15 @@ bool plainKey(const QKeyEvent* event)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Home and End go to the list's first and last sentence.
+    if (watched == sentenceList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QList<QAction*> items = sentenceList_->actions();
+        if ((key == Qt::Key_Home || key == Qt::Key_End) && !items.empty()) {
+            sentenceList_->setActiveAction(key == Qt::Key_Home ? items.front() : items.back());
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const int key = keyEvent->key();
@@ -275,14 +302,25 @@ bool FormWindow::takeSentenceKey(QKeyEvent* event)
 
 void FormWindow::goToSentence(bool next)
 {
+    jump([this, next] {
+        if (next)
+            emit nextSentenceAsked();
+        else
+            emit previousSentenceAsked();
+    });
+}
+
+void FormWindow::jump(const std::function<void()>& go)
+{
     readAloud_->stop(); // what was being said belongs to the sentence left
-    // The flight sets the pace of the moment it goes to; held, it stays held there.
+    // The flight sets the pace of the moment it goes to; held, it stays held
+    // there, and a question asked there holds it too.
     schedule_.beginJump();
-    if (next)
-        emit nextSentenceAsked();
-    else
-        emit previousSentenceAsked();
+    inJump_ = true;
+    go();
+    inJump_ = false;
     schedule_.endJump();
+    hold();
     armTimer();
     // Heard as every sentence is, once, also when it is the one that was on show.
     onShow_.sayAgain();
@@ -295,8 +333,12 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         return;
     // The letter keys, pressed wherever the focus is; holding one down does
     // not toggle again and again.
+    // D and A answer only while a question stands.
     const int key = event->key();
-    if (!plainKey(event) || (key != words::pauseKey && key != words::readAloudKey)) {
+    const bool answerKey
+        = question_ && (key == words::answerKey(layout::Case::Dat) || key == words::answerKey(layout::Case::Akk));
+    if (!plainKey(event)
+        || (key != words::pauseKey && key != words::readAloudKey && key != words::practiceKey && !answerKey)) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -305,22 +347,42 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         return;
     if (key == words::pauseKey)
         togglePause();
-    else
+    else if (key == words::readAloudKey)
         toggleReadAloud();
+    else if (key == words::practiceKey)
+        togglePractice();
+    else
+        answer(key == words::answerKey(layout::Case::Dat) ? layout::Case::Dat : layout::Case::Akk);
 }
 
 void FormWindow::togglePause()
 {
-    // The schedule keeps what was left of the period, so the flight goes on
-    // at the pace it had, with no tick lost and none bunched.
-    if (schedule_.paused())
-        schedule_.resume(clockNow());
-    else if (schedule_.running())
+    if (!schedule_.running() && !schedule_.paused())
+        return; // a flight that has stopped holds nothing
+    held_ = !held_;
+    hold();
+    armTimer();
+    showHeld();
+    announceNews(held_ ? words::paused : words::resumed);
+}
+
+// The schedule keeps what was left of the period, so the flight goes on at
+// the pace it had, with no tick lost and none bunched. The learner's hold
+// and practice's question each hold it; neither lets go of the other's.
+void FormWindow::hold()
+{
+    if (schedule_.inTick())
+        return;
+    if (held_ || question_)
         schedule_.pause(clockNow());
     else
-        return;
-    armTimer();
-    announceNews(schedule_.paused() ? words::paused : words::resumed);
+        schedule_.resume(clockNow());
+}
+
+void FormWindow::showHeld()
+{
+    if (pauseButton_ != nullptr)
+        pauseButton_->setText(text(held_ ? words::resumeCaption : words::pauseCaption));
 }
 
 void FormWindow::toggleReadAloud()
@@ -330,18 +392,21 @@ void FormWindow::toggleReadAloud()
         return;
     }
     readAloud_->setOn(!readAloud_->isOn());
+    readAloudButton_->setChecked(readAloud_->isOn());
     announceNews(readAloud_->isOn() ? words::readAloudOn : words::readAloudOff);
 }
 
-void FormWindow::announceNews(std::string_view news)
+void FormWindow::announceNews(std::string_view news) { announceText(text(news)); }
+
+void FormWindow::announceText(const QString& said)
 {
     if (news_ == nullptr) {
-        news_ = new NotificationLabel(text(news), text(words::languageTag), this);
+        news_ = new NotificationLabel(said, text(words::languageTag), this);
         news_->setObjectName(QStringLiteral("lblVarsel"));
         news_->setGeometry(QRect()); // heard, never seen
         news_->hide();
     }
-    news_->say(text(news));
+    news_->say(said);
 }
 
 void FormWindow::setWindowTop(int twips)
@@ -391,6 +456,13 @@ void FormWindow::setCaption(Label label, std::string_view text)
     }
     // The message is named by the sentence as it is said, not as it is shown.
     lblMelding_->setTexts(fromUtf8(text), fromUtf8(spoken::spokenForm(text)));
+    // Where the lesson stands: a sentence of the lesson, or the farewell;
+    // between two, the one just gone stays.
+    for (std::size_t i = 0; i < lessonZones.size(); ++i)
+        if (!text.empty() && lessonZones[i].sentence == text)
+            showPlace(static_cast<int>(i) + 1);
+    if (text == farewell)
+        showPlace(0);
     awaitEndOfStep();
 }
 
@@ -419,14 +491,22 @@ void FormWindow::setBackColour(Label label, Colour colour)
 {
     if (!onShow_.setBackColour(label, colour))
         return;
+    paintLessonLabel(label);
+    if (label == Label::lblMelding)
+        awaitEndOfStep(); // the case that the sentence is spoken with
+}
+
+// While practice's question stands, the chart and the message keep their
+// plain colours: the learner says the case before the lesson shows it.
+void FormWindow::paintLessonLabel(Label label)
+{
+    const Colour colour = question_ ? layout::fillColour(layout::controlOf(label).fill) : onShow_.colour(label);
     QLabel* target = lessonLabels_[labelIndex(label)];
     paintBackground(target, colour);
     // What a screen reader says of a lit label, since colour alone reaches none.
     const QString description = text(spoken::caseWord(colour));
     if (target->accessibleDescription() != description)
         target->setAccessibleDescription(description); // reported by the toolkit
-    if (label == Label::lblMelding)
-        awaitEndOfStep(); // the case that the sentence is spoken with
 }
 
 std::chrono::nanoseconds FormWindow::clockNow() const { return std::chrono::nanoseconds(clock_.nsecsElapsed()); }
@@ -434,8 +514,14 @@ std::chrono::nanoseconds FormWindow::clockNow() const { return std::chrono::nano
 void FormWindow::setTimerInterval(int milliseconds)
 {
     schedule_.setInterval(clockNow(), TickSchedule::Period(milliseconds));
-    if (!schedule_.inTick()) // a tick arms the timer once it has run
-        armTimer();
+    if (schedule_.inTick()) // a tick arms the timer once it has run
+        return;
+    if (!inJump_) { // Start: nothing holds the flight, and no sentence has come
+        held_ = false;
+        showHeld();
+        showPlace(0);
+    }
+    armTimer();
 }
 
 void FormWindow::onTimer()
@@ -443,6 +529,7 @@ void FormWindow::onTimer()
     schedule_.fired(clockNow());
     emit timerFired();
     schedule_.ticked();
+    hold(); // a question the tick brought holds the flight from here
     armTimer();
 }
 
@@ -465,6 +552,324 @@ void FormWindow::endProgram()
     tmrFly_->stop();
     close();
     QCoreApplication::exit(0);
+}
+
+namespace {
+
+// Setninger, with where the lesson stands in smaller letters under its
+// caption: shown, and no part of its name, which stays its caption.
+class PlaceButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    void setPlace(const QString& place)
+    {
+        setProperty("place", place); // for the tests, which read what the button shows
+        if (place_ != place) {
+            place_ = place;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (place_.isEmpty()) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        QFont small = font();
+        small.setBold(false);
+        small.setPixelSize(font().pixelSize() - 3);
+        const int captionHeight = fontMetrics().height();
+        const int placeHeight = QFontMetrics(small).height();
+        const int top = inside.top() + (inside.height() - captionHeight - placeHeight) / 2;
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(QRect(inside.left(), top, inside.width(), captionHeight), Qt::AlignHCenter, text());
+        painter.setFont(small);
+        painter.drawText(QRect(inside.left(), top + captionHeight, inside.width(), placeHeight), Qt::AlignHCenter,
+                         place_);
+    }
+
+private:
+    QString place_;
+};
+
+} // namespace
+
+void FormWindow::addRow()
+{
+    // Left to right, as the row stands, so that Tab goes along it.
+    std::array<const layout::PageControl*, layout::pageControls.size()> row{};
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] = &layout::pageControls[i];
+    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) { return a->whole.left < b->whole.left; });
+    QWidget* before = buttons_.back();
+    for (const layout::PageControl* control : row) {
+        auto* button = control->action == "sentences" ? new PlaceButton(text(control->caption), this)
+                                                      : new QPushButton(text(control->caption), this);
+        button->setObjectName(fromUtf8(control->name));
+        button->setFont(chartFont(layout::FontSize::Medium));
+        button->setGeometry(placeOf(control->whole));
+        button->installEventFilter(this);
+        // Named by its caption, which Pause changes, unless it has a name of its own.
+        if (!control->spokenName.empty())
+            button->setAccessibleName(text(control->spokenName));
+        button->setAccessibleDescription(text(control->description));
+        // The key shows where the mouse rests, as the page's title does.
+        button->setToolTip(
+            control->key != '\0'
+                ? QStringLiteral("%1 (%2)").arg(text(control->description)).arg(QChar::fromLatin1(control->key))
+                : text(control->description));
+        buttons_.push_back(button);
+        const std::string_view action = control->action;
+        if (action == "pause") {
+            pauseButton_ = button;
+            connect(button, &QPushButton::clicked, this, &FormWindow::togglePause);
+        } else if (action == "readAloud") {
+            readAloudButton_ = button;
+            button->setCheckable(true);
+            // Pressed, or toggled by a screen reader's own action.
+            connect(button, &QPushButton::toggled, this, [this](bool on) {
+                if (on != readAloud_->isOn())
+                    toggleReadAloud();
+            });
+        } else if (action == "previous") {
+            connect(button, &QPushButton::clicked, this, [this] { goToSentence(false); });
+        } else if (action == "next") {
+            connect(button, &QPushButton::clicked, this, [this] { goToSentence(true); });
+        } else if (action == "sentences") {
+            sentencesButton_ = button;
+            connect(button, &QPushButton::clicked, this, &FormWindow::showSentenceList);
+        } else if (action == "practice") {
+            practiceButton_ = button;
+            button->setCheckable(true);
+            connect(button, &QPushButton::toggled, this, [this](bool on) {
+                if (on != practiceOn_)
+                    togglePractice();
+            });
+        }
+        setTabOrder(before, button);
+        before = button;
+    }
+
+    // The list of the sentences, the one on show marked: a menu over the row.
+    sentenceList_ = new QMenu(this);
+    sentenceList_->setObjectName(QStringLiteral("setningsliste"));
+    sentenceList_->setAccessibleName(text(words::sentencesCaption));
+    sentenceList_->installEventFilter(this);
+    auto* group = new QActionGroup(sentenceList_);
+    for (int number = 1; number <= sentenceCount; ++number) {
+        QAction* action
+            = sentenceList_->addAction(fromUtf8(lessonZones[static_cast<std::size_t>(number - 1)].sentence));
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        connect(action, &QAction::triggered, this,
+                [this, number] { jump([this, number] { emit sentenceAsked(number); }); });
+    }
+    showPlace(0);
+}
+
+void FormWindow::showSentenceList()
+{
+    const QList<QAction*> items = sentenceList_->actions();
+    QAction* current = place_ >= 1 && place_ <= items.size() ? items[place_ - 1] : nullptr;
+    for (QAction* item : items)
+        item->setChecked(item == current);
+    // Over the button, reaching up over the window, the sentence on show under the pointer.
+    const QPoint corner = sentencesButton_->mapToGlobal(QPoint(0, 0));
+    sentenceList_->popup(QPoint(corner.x(), corner.y() - sentenceList_->sizeHint().height()));
+    sentenceList_->setActiveAction(current != nullptr ? current : items.front());
+}
+
+void FormWindow::showPlace(int sentence)
+{
+    const int place = sentence >= 1 && sentence <= sentenceCount ? sentence : 0;
+    if (place == place_ || sentencesButton_ == nullptr)
+        return;
+    place_ = place;
+    // Shown, and not said: a screen reader hears each sentence already, and
+    // the button keeps its name.
+    static_cast<PlaceButton*>(sentencesButton_)
+        ->setPlace(place == 0 ? QString()
+                              : fromUtf8(words::sentencePlace(words::translated(words::sentencePlacePattern, language_),
+                                                              place, sentenceCount)));
+}
+
+// Made when practice is first turned on: until then nothing of it is on the
+// window, for the eye or for a screen reader.
+void FormWindow::addPracticePanel()
+{
+    practicePanel_ = new QWidget(this);
+    practicePanel_->setObjectName(QStringLiteral("ovelse"));
+    practicePanel_->setAccessibleName(text(words::practiceCaption));
+    practicePanel_->setAutoFillBackground(true);
+    paintBackground(practicePanel_, clrWhite);
+    auto* column = new QVBoxLayout(practicePanel_);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(2);
+    practiceLine_ = new QLabel(practicePanel_);
+    practiceLine_->setObjectName(QStringLiteral("lblOvelse"));
+    practiceLine_->setFont(chartFont(layout::FontSize::Medium));
+    practiceLine_->setWordWrap(true);
+    practiceLine_->setTextFormat(Qt::PlainText);
+    line->addWidget(practiceLine_, 1);
+    const std::array<layout::Case, 2> answers{layout::Case::Dat, layout::Case::Akk};
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const layout::Case given = answers[i];
+        auto* button = new QPushButton(text(words::answerCaption(given)), practicePanel_);
+        button->setObjectName(QStringLiteral("cmd%1").arg(fromUtf8(words::answerCaption(given))));
+        button->setFont(chartFont(layout::FontSize::Medium));
+        button->setToolTip(QStringLiteral("%1 (%2)")
+                               .arg(text(words::answerCaption(given)))
+                               .arg(QChar::fromLatin1(words::answerKey(given))));
+        button->installEventFilter(this);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, given] { answer(given); });
+        buttons_.push_back(button);
+        answerButtons_[i] = button;
+        line->addWidget(button);
+    }
+    column->addLayout(line);
+    result_ = new QWidget(practicePanel_);
+    result_->setObjectName(QStringLiteral("resultat"));
+    resultLayout_ = new QVBoxLayout(result_);
+    resultLayout_->setContentsMargins(0, 0, 0, 0);
+    resultLayout_->setSpacing(2);
+    result_->hide();
+    column->addWidget(result_);
+    // The answers stand left of Forrige, and Tab comes to them first in the row.
+    setTabOrder(buttons_[1], answerButtons_.front());
+    setTabOrder(answerButtons_.front(), answerButtons_.back());
+}
+
+// Its foot in its place in the row, growing upwards over the room where it
+// needs more than the row.
+void FormWindow::placePracticePanel()
+{
+    practiceLine_->setVisible(!practiceLine_->text().isEmpty());
+    practicePanel_->setVisible(practiceOn_);
+    if (!practiceOn_)
+        return;
+    const QRect foot = placeOf(layout::practicePanel);
+    QLayout* column = practicePanel_->layout();
+    column->activate();
+    const int height = std::max(foot.height(), column->hasHeightForWidth() ? column->totalHeightForWidth(foot.width())
+                                                                           : column->totalSizeHint().height());
+    practicePanel_->setGeometry(foot.left(), foot.bottom() + 1 - height, foot.width(), height);
+    practicePanel_->raise();
+}
+
+void FormWindow::togglePractice()
+{
+    practiceOn_ = !practiceOn_;
+    practiceButton_->setChecked(practiceOn_);
+    if (practicePanel_ == nullptr)
+        addPracticePanel();
+    placePracticePanel();
+    emit practiceToggled(practiceOn_);
+}
+
+void FormWindow::answer(layout::Case given)
+{
+    if (question_)
+        emit answerGiven(given);
+}
+
+void FormWindow::sayAfterSentence(const QString& said)
+{
+    pendingSay_ = said;
+    QTimer::singleShot(afterSentence, this, [this, said] {
+        if (pendingSay_ == said) {
+            pendingSay_.clear();
+            announceText(said);
+        }
+    });
+}
+
+void FormWindow::showPractice(const practice::News& news)
+{
+    if (!news.told)
+        return;
+    if (question_ != news.question) {
+        question_ = news.question;
+        for (std::size_t i = 0; i < labelCount; ++i)
+            paintLessonLabel(static_cast<Label>(i));
+    }
+    if (practicePanel_ == nullptr) { // practice was never on: nothing to show
+        if (!schedule_.inTick() && !inJump_) {
+            hold();
+            armTimer();
+        }
+        return;
+    }
+    const bool answersHad
+        = std::any_of(answerButtons_.begin(), answerButtons_.end(), [](const QPushButton* b) { return b->hasFocus(); });
+    for (QPushButton* button : answerButtons_)
+        button->setVisible(news.question);
+    if (news.off || news.reset) {
+        pendingSay_.clear();
+        practiceLine_->clear();
+        result_->hide();
+    } else if (news.question) {
+        practiceLine_->setText(fromUtf8(news.questionText));
+        if (news.asked != 0)
+            sayAfterSentence(practiceLine_->text());
+    } else {
+        practiceLine_->setText(fromUtf8(news.feedback));
+        if (!news.feedback.empty())
+            announceText(practiceLine_->text());
+        if (news.score) {
+            while (QLayoutItem* item = resultLayout_->takeAt(0)) {
+                std::erase(buttons_, item->widget());
+                delete item->widget();
+                delete item;
+            }
+            auto* score = new QLabel(fromUtf8(news.score->text), result_);
+            score->setObjectName(QStringLiteral("lblPoeng"));
+            score->setFont(chartFont(layout::FontSize::Medium));
+            score->setWordWrap(true);
+            resultLayout_->addWidget(score);
+            QWidget* before = answerButtons_.back();
+            if (!news.score->missed.empty()) {
+                auto* heading = new QLabel(fromUtf8(news.score->missedHeading), result_);
+                heading->setFont(chartFont(layout::FontSize::Small));
+                heading->setWordWrap(true);
+                resultLayout_->addWidget(heading);
+            }
+            for (const int number : news.score->missed) {
+                auto* missed
+                    = new QPushButton(fromUtf8(lessonZones[static_cast<std::size_t>(number - 1)].sentence), result_);
+                missed->setObjectName(QStringLiteral("cmdBom%1").arg(number));
+                missed->setFont(chartFont(layout::FontSize::Small));
+                missed->installEventFilter(this);
+                connect(missed, &QPushButton::clicked, this,
+                        [this, number] { jump([this, number] { emit sentenceAsked(number); }); });
+                buttons_.push_back(missed);
+                resultLayout_->addWidget(missed);
+                setTabOrder(before, missed);
+                before = missed;
+            }
+            result_->show();
+            sayAfterSentence(fromUtf8(news.score->text));
+        }
+    }
+    // A focus on an answer that goes returns to Øv, from where Tab reaches the next one.
+    if (answersHad && !news.question)
+        practiceButton_->setFocus();
+    placePracticePanel();
+    if (!schedule_.inTick() && !inJump_) {
+        hold();
+        armTimer();
+    }
 }
 
 } // namespace sommerfugl

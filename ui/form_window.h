@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // frmSommerfugl: the room on the left, the grammar chart on the right, the
 // two buttons, the message box and the butterfly; a Qt Widgets window that
-// carries out the flight's window operations.
+// carries out the flight's window operations. Under it, the row the page
+// shows under its window: practice's panel, then Forrige, Neste, Setninger,
+// Øv, Pause and Les opp.
 #pragma once
 
 // moc cannot read identifiers outside ASCII (lblÜber); it needs nothing from
@@ -9,6 +11,8 @@
 #ifndef Q_MOC_RUN
 #include "controls.h"
 #include "form_surface.h"
+#include "page_controls.h"
+#include "practice_session.h"
 #include "tick_schedule.h"
 #include "translation.h"
 #include "window_on_show.h"
@@ -22,11 +26,14 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace sommerfugl {
 
@@ -55,8 +62,15 @@ public:
     // The period in force and whether ticks are coming.
     int tickPeriod() const { return static_cast<int>(schedule_.period().count()); }
     bool ticking() const { return schedule_.running(); }
-    // Whether the flight is held (the key P).
+    // Whether the flight is held (the key P, or practice's question).
     bool paused() const { return schedule_.paused(); }
+
+    // What practice has to tell after an event, applied in its order: a
+    // question holds the flight and keeps the chart plain until it is
+    // answered; the question and the score are heard after the sentence
+    // they come with, the feedback at once.
+    void showPractice(const practice::News& news);
+    bool practiceOn() const { return practiceOn_; }
     // When the next tick is due, in nanoseconds on the window's monotonic clock.
     std::chrono::nanoseconds nextTickDue() const { return schedule_.due(); }
     std::chrono::nanoseconds clockNow() const;
@@ -71,6 +85,11 @@ signals:
     // the sentence before or after the one on show.
     void previousSentenceAsked();
     void nextSentenceAsked();
+    // Setninger's list, or a sentence missed in practice: to that sentence.
+    void sentenceAsked(int number);
+    // Øv, the key O; and an answer to practice's question.
+    void practiceToggled(bool on);
+    void answerGiven(layout::Case answer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +100,20 @@ protected:
 private:
     QLabel* addLabel(const layout::Control& control);
     QPushButton* addButton(const layout::Control& control);
+    void addRow();
+    void addPracticePanel();
+    void placePracticePanel();
+    void togglePractice();
+    void answer(layout::Case answer);
+    void showSentenceList();
+    void jump(const std::function<void()>& go);
+    void hold();
+    void showHeld();
+    void paintLessonLabel(Label label);
+    void sayAfterSentence(const QString& text);
+    // Where the lesson stands, on Setninger: the sentence on show, or the
+    // one just gone between two; 0 before the first, and at the farewell.
+    void showPlace(int sentence);
     void placeButterfly();
     void onTimer();
     void matchPicturesToScreen();
@@ -92,6 +125,7 @@ private:
     void togglePause();
     void toggleReadAloud();
     void announceNews(std::string_view news);
+    void announceText(const QString& text);
     // A word of the sources in the window's standard.
     QString text(std::string_view source) const;
 
@@ -105,7 +139,26 @@ private:
     QPixmap sceneOnScreen_;
     std::array<QPixmap, 4> framesOnScreen_;
     std::array<QLabel*, labelCount> lessonLabels_{};
-    std::vector<QPushButton*> buttons_; // Start, then Slutt
+    std::vector<QPushButton*> buttons_; // Start, then Slutt, then the row's
+    // The row under the window, by the action the page names it by.
+    QPushButton* pauseButton_ = nullptr;
+    QPushButton* readAloudButton_ = nullptr;
+    QPushButton* practiceButton_ = nullptr;
+    QPushButton* sentencesButton_ = nullptr;
+    QMenu* sentenceList_ = nullptr;
+    int place_ = -1;
+    // Practice's panel: the question or the feedback with the answers, and
+    // at the farewell the score with a button for each sentence missed.
+    QWidget* practicePanel_ = nullptr;
+    QLabel* practiceLine_ = nullptr;
+    std::array<QPushButton*, 2> answerButtons_{}; // Dativ, Akkusativ
+    QWidget* result_ = nullptr;
+    QVBoxLayout* resultLayout_ = nullptr;
+    bool practiceOn_ = false;
+    bool question_ = false; // practice's question stands: the flight holds, the chart stays plain
+    bool held_ = false;     // the learner holds the flight (P)
+    bool inJump_ = false;
+    QString pendingSay_; // heard after the sentence the step leaves
     QLabel* imgFly_ = nullptr;
     NotificationLabel* lblMelding_ = nullptr;
     bool stepEndAwaited_ = false; // the message changed in the lesson's step

@@ -127,6 +127,7 @@ void sendWords()
         .text("learnersLanguage", spoken::learnersLanguage)
         .text("farewell", farewell)
         .text("sentencesCaption", words::sentencesCaption)
+        .text("sentencePlacePattern", words::sentencePlacePattern)
         .text("sentenceAddress", words::sentenceAddress)
         .text("practiceQuestion", words::practiceQuestion)
         .text("dative", words::answerCaption(layout::Case::Dat))
@@ -506,6 +507,8 @@ double BrowserSurface::endEvent(int place, const practice::News& practice)
                                      .flag("article", resumedArticle_));
     if (!standard_.empty())
         record.text("standard", std::exchange(standard_, std::string{}));
+    if (reached_ != reachedSent_)
+        record.number("reached", reachedSent_ = reached_);
     if (std::exchange(scrollToTop_, false))
         record.flag("scrollToTop", true);
     if (std::exchange(endedNow_, false))

@@ -95,6 +95,10 @@ public:
     }
     // The written standard in force, for the page to hear at the end of the event.
     void setStandard(std::string_view code) { standard_ = code; }
+    // The sentence the lesson has reached (between two, the one just gone;
+    // 0 before the first, 16 at the farewell), for where the learner is:
+    // in the record when it changes.
+    void setReached(int sentence) { reached_ = sentence; }
     // The event is over: the chart's colours and the message box (with its
     // case, so that a screen reader hears a sentence and its case once),
     // the butterfly, practice's news and whatever else the event changed
@@ -121,6 +125,8 @@ private:
     bool resumedInPractice_ = false;
     bool resumedArticle_ = false;
     TickSchedule::Time askedAt_{}; // when the question on show was asked, for its answer's latency
+    int reached_ = 0;
+    int reachedSent_ = -1;
 
     TickSchedule schedule_;
     TickSchedule::Time now_{};

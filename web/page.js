@@ -216,6 +216,7 @@ function news(record) {
     if (newly || record.kept)
         document.dispatchEvent(new CustomEvent('sommerfugl:progress', {detail: {place: newly, kept: record.kept}}));
     if (record.resumed) practice.resumed(record.resumed);
+    if (record.reached !== undefined) sentences.showPlace(record.reached);
     if (record.practice) practice.news(record.practice);
     if (record.held !== held) {
         held = record.held;

@@ -68,6 +68,7 @@ double endEvent(const sommerfugl::practice::News& news = {})
 {
     if (news.told)
         program->surface.setQuestion(news.question);
+    program->surface.setReached(sommerfugl::lessonPlaceAt(sommerfugl::placeOf(program->flight.state())).sentence);
     return program->surface.endEvent(placeNow(), news);
 }
 

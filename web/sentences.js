@@ -71,6 +71,11 @@ export function adoptListToggle(element) {
     list.id = 'setningsliste';
     list.className = 'sentence-list';
     language.bind(list, 'aria-label', () => language.t(words.sentencesCaption));
+    // Its caption a text of its own, so that where the learner is can stand beside it.
+    language.unbind(toggle, 'text');
+    const caption = document.createTextNode('');
+    toggle.replaceChildren(caption);
+    language.bind(caption, 'text', () => language.t(words.sentencesCaption));
     toggle.setAttribute('aria-controls', list.id);
     for (let number = 1; number < texts.length; number++) {
         const item = document.createElement('li');
@@ -119,6 +124,33 @@ export function mark(place) {
     links[marked]?.removeAttribute('aria-current');
     links[number]?.setAttribute('aria-current', 'true');
     return (marked = number);
+}
+
+// Where the learner is, on the button that opens the list, under its
+// caption: "Setning 8 av 15", from the sentence the lesson has reached
+// (between two, the one just gone); nothing before the first and at the
+// farewell. Shown and not said: no live region, and hidden from the
+// button's name, which stays its caption, so that a screen reader is not
+// told it again with each sentence it already hears.
+let placed = -1;
+let placeLine = null;
+export function showPlace(reached) {
+    const number = reached >= 1 && reached < texts.length ? reached : 0;
+    if (!toggle || number === placed) return;
+    placed = number;
+    if (!placeLine) {
+        placeLine = document.createElement('span');
+        placeLine.className = 'place';
+        placeLine.setAttribute('aria-hidden', 'true');
+    }
+    if (!number) {
+        language.unbind(placeLine, 'text');
+        placeLine.remove();
+        return;
+    }
+    language.bind(placeLine, 'text', () => language.t(words.sentencePlacePattern)
+        .replace('{number}', String(number)).replace('{total}', String(texts.length - 1)));
+    if (!placeLine.isConnected) toggle.appendChild(placeLine);
 }
 
 // Left and Right go to the sentence before and the next one; Page Up and

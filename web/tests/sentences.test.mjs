@@ -209,6 +209,18 @@ test('the list Setninger: each sentence a link to its address, the one on show m
         const list = await flight.page.evaluate(listInPage);
         assert.deepEqual(list.links.filter((link) => link.current).map((link) => link.href), [`#setning-${number}`]);
         assert.equal(await flight.page.evaluate(() => location.hash), `#setning-${number}`);
+        if (number === 8) {
+            // Where the learner is, shown on the button, which keeps its name.
+            const place = await flight.page.evaluate(() => {
+                const shown = document.querySelector('#cmdSetninger .place');
+                return [shown?.textContent, shown?.getAttribute('aria-hidden'), shown?.getBoundingClientRect().height > 0];
+            });
+            assert.deepEqual(place, [lesson.place.nb, 'true', true]);
+            const {nodes} = await flight.cdp.send('Accessibility.getFullAXTree');
+            const named = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
+                .map((node) => node.name.value);
+            assert.ok(named.includes('Setninger'), `the button is called ${JSON.stringify(named)}`);
+        }
     }
     // Between two sentences none is on show, and none is marked. (The
     // flight's time runs from the jump to 3, its first tick's.)

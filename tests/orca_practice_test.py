@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What Orca says of practice on the desktop, in Bokmål and in Nynorsk.
+
+For each standard, runs tools/orca_listen.sh with the program under that
+LANGUAGE and presses, while the first sentence is on show: O (practice
+on), Right (the second sentence, which asks), its answer, right; Tab to
+Setninger, Space, End (the last sentence), Return (the fifteenth, which
+asks), its answer, wrong; and Right to the farewell. Orca must say the question once after each
+sentence that asks, each feedback once, and the score, one of fifteen,
+once, each as the standard words it (lesson.json). Skips (status 77) only
+where Orca or the desktop's stack is missing; ends with status 75 only
+where Orca never began to listen (retry_stack.sh runs it again).
+
+Usage: orca_practice_test.py path/to/sommerfugl path/to/tools/orca_listen.sh
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from lesson_facts import LESSON, ZONES  # noqa: E402
+from orca_keys_test import ORCA_LISTENING, STACK_DID_NOT_START, orca_came_up  # noqa: E402
+from orca_keys_test import listen as listen_keys  # noqa: E402
+
+# The first sentence is on show when the keys begin: Right brings the second.
+FIRST_CASE = ZONES[1]["case"]
+LAST_CASE = ZONES[-1]["case"]
+OTHER = {"Dativ": "Akkusativ", "Akkusativ": "Dativ"}
+KEY_OF = LESSON["practice"]["keys"]
+# What Orca calls a notification: in English, and in Norwegian as Orca's own
+# catalogues have it under LANGUAGE=nb and LANGUAGE=nn.
+NOTIFICATION = re.compile(r"^(notification|varsling|melding) ")
+
+
+def keys():
+    first = KEY_OF[FIRST_CASE].lower()  # right
+    last = KEY_OF[OTHER[LAST_CASE]].lower()  # wrong
+    return ["o", "Right", first, "Tab", "Tab", "Tab", "Tab", "space", "End", "Return", last, "Right"]
+
+
+def expected(language):
+    words = LESSON["practice"][language]
+    # One of fifteen right: the score line of lesson.json with the count the keys give.
+    score = words["score"].replace("12", "1", 1)
+    return [(words["question"], 2), (words["right"][FIRST_CASE], 1), (words["wrong"][LAST_CASE], 1), (score, 1)]
+
+
+def plain(text):
+    """Orca ends news with a full stop of its own."""
+    return text.rstrip(".").strip()
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: orca_practice_test.py path/to/sommerfugl path/to/orca_listen.sh")
+    missing = [c for c in ("orca", "xvfb-run", "dbus-run-session", "xdotool", "speech-dispatcher")
+               if shutil.which(c) is None]
+    if missing:
+        print("SKIPPED: missing %s (tools/setup.sh installs them)" % " ".join(missing))
+        sys.exit(77)
+    failures = []
+    for language in ("nb", "nn"):
+        pressed = [(key, None) for key in keys()]
+        try:
+            out, _, speech = listen_keys(sys.argv[1], sys.argv[2], pressed, language)
+        except subprocess.TimeoutExpired:
+            print("STACK: Orca's listening did not end in time under LANGUAGE=%s" % language)
+            sys.exit(STACK_DID_NOT_START)
+        print(out)
+        if not orca_came_up(out):
+            print("STACK: Orca never began to listen (no %r in its log)" % ORCA_LISTENING)
+            sys.exit(STACK_DID_NOT_START)
+        notes = [plain(NOTIFICATION.sub("", text)) for _, text in speech if NOTIFICATION.match(text)]
+        for text, times in expected(language):
+            if notes.count(plain(text)) != times:
+                failures.append("LANGUAGE=%s: Orca said %r %d times, not %d; its notifications: %s"
+                                % (language, text, notes.count(plain(text)), times, notes))
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
