@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: pot all setup configure build test check-format build-release run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
+.PHONY: pot all setup configure build test check-format build-release build-sanitize run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
 
 all: SETUP ?= 0
 all: build-run
@@ -66,15 +66,28 @@ SANITIZE_DIR ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+#
+# The release and the sanitizer build compile behind the tests of build/ and
+# of the page, at the lowest priority (nice 19, in make's own session, so
+# that the tests' programs, browsers and screen readers come first): they
+# take the processor time the tests leave idle while they wait on the
+# lesson's own pace. Their output is in $(BUILDS_BEHIND_LOG); a build that
+# fails fails make test once the tests in front have run.
+BUILDS_BEHIND_LOG = $(BUILD_DIR)/builds-behind.log
 test: setup-tests build check-format
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) test-web
-	@$(MAKE) bench-web SHORT=1
-	@$(MAKE) build-release
+	@nice -n 19 $(MAKE) build-release build-sanitize >$(BUILDS_BEHIND_LOG) 2>&1 & behind=$$!; \
+	status=0; \
+	( cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) ) && $(MAKE) test-web && $(MAKE) bench-web SHORT=1 \
+		|| status=$$?; \
+	if ! wait $$behind; then cat $(BUILDS_BEHIND_LOG); echo "make test: the release or the sanitizer build failed"; exit 1; fi; \
+	[ $$status -eq 0 ] || exit $$status
+	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
+
+# Every CTest test built with AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors.
+build-sanitize: setup-tests
 	@$(call configured,$(SANITIZE_DIR)) cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSOMMERFUGL_WERROR=ON -DSOMMERFUGL_SANITIZE=ON \
 		$(WITH_CCACHE) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
 
 check-format: setup-tests
 	@mkdir -p $(BUILD_DIR)

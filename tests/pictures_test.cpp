@@ -2,6 +2,7 @@
 // The five pictures: the committed files are exactly what the generator
 // draws, and the window shows them as drawn.
 #include "drawings.h"
+#include "test_files.h"
 
 #include <QImage>
 
@@ -41,7 +42,7 @@ TEST(Pictures, CommittedFilesAreWhatTheGeneratorDrawsAndShowAsDrawn)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(pictureFiles[i].name, c.name);
         const Canvas drawn = pictureFiles[i].draw();
-        const auto committed = readFile(std::string(SOMMERFUGL_ASSETS_DIR) + "/" + c.name);
+        const auto committed = readFile(std::string(sommerfugl::testing::files::assets) + "/" + c.name);
         EXPECT_TRUE(committed == drawn.toBmp()) << "run sommerfugl-draw-pictures assets";
 
         // The window shows them from its compiled-in copies, read by the
@@ -86,7 +87,7 @@ TEST(Pictures, IconsAreTheButterflyOnATransparentGround)
 {
     for (const auto& icon : iconFiles) {
         SCOPED_TRACE(std::string(icon.name));
-        const auto committed = readFile(std::string(SOMMERFUGL_ASSETS_DIR) + "/" + std::string(icon.name));
+        const auto committed = readFile(std::string(sommerfugl::testing::files::assets) + "/" + std::string(icon.name));
         EXPECT_TRUE(committed == icon.draw().toPng()) << "run sommerfugl-draw-pictures assets";
         const QImage image = QImage::fromData(committed.data(), static_cast<int>(committed.size()), "PNG");
         ASSERT_FALSE(image.isNull());

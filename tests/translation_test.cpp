@@ -107,8 +107,8 @@ TEST(Translation, BokmaalIsTheSourcesOwnAndGermanStaysGerman)
 // list joined by colons.
 TEST(Translation, AListOfLanguageTagsChoosesTheStandardByTheOneRule)
 {
-    std::ifstream file(SOMMERFUGL_LANGUAGE_CASES);
-    ASSERT_TRUE(file) << "cannot read " SOMMERFUGL_LANGUAGE_CASES;
+    std::ifstream file(sommerfugl::testing::files::languageCases);
+    ASSERT_TRUE(file) << "cannot read " << sommerfugl::testing::files::languageCases;
     const nlohmann::json table = nlohmann::json::parse(file);
     ASSERT_FALSE(table["cases"].empty());
     for (const nlohmann::json& row : table["cases"]) {

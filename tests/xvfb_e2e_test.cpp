@@ -4,6 +4,7 @@
 // first ticks, clicks Slutt and expects a clean exit; and expects the same
 // clean exit when another client destroys the window.
 #include "controls.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -181,9 +182,9 @@ protected:
     // Starts the real program and waits for its window to appear.
     std::optional<Window> launch()
     {
-        app = spawn({SOMMERFUGL_EXE}, environmentWith(display));
+        app = spawn({sommerfugl::testing::files::program}, environmentWith(display));
         if (app <= 0) {
-            ADD_FAILURE() << "cannot start " << SOMMERFUGL_EXE;
+            ADD_FAILURE() << "cannot start " << sommerfugl::testing::files::program;
             return std::nullopt;
         }
         for (auto end = Clock::now() + 20s; Clock::now() < end;) {

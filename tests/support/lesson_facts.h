@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls.h"
+#include "test_files.h"
 
 #include <cstdint>
 #include <fstream>
@@ -23,9 +24,9 @@ using Json = nlohmann::json;
 inline const Json& lessonFacts()
 {
     static const Json facts = [] {
-        std::ifstream file(SOMMERFUGL_LESSON_FACTS);
+        std::ifstream file(files::lessonFacts);
         if (!file)
-            throw std::runtime_error("cannot read " SOMMERFUGL_LESSON_FACTS);
+            throw std::runtime_error(std::string("cannot read ") + files::lessonFacts);
         return Json::parse(file);
     }();
     return facts;
