@@ -90,8 +90,8 @@ TEST(RowAbove, ThePartAboveTheRowIsTheWindowAsItWas)
         = scale == 2 ? QStringLiteral("window-first-tick-x2.png") : QStringLiteral("window-first-tick.png");
     if (scale != 1 && scale != 2)
         GTEST_SKIP() << "the window as it was is kept at scales 1 and 2";
-    const QImage before
-        = QImage(QStringLiteral(SOMMERFUGL_TEST_PICTURES "/") + file).convertToFormat(QImage::Format_RGB32);
+    const QImage before = QImage(QString::fromUtf8(sommerfugl::testing::files::pictures) + QLatin1Char('/') + file)
+                              .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(before.isNull()) << "cannot read " << file.toStdString();
     ASSERT_EQ(now.width(), before.width());
     ASSERT_GT(now.height(), before.height()) << "the window has grown by its row";

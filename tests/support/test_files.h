@@ -11,6 +11,7 @@ namespace sommerfugl::testing::files {
 extern const char* const lessonFacts;   // tests/lesson.json, what the tests expect of the lesson
 extern const char* const languageCases; // tests/languages.json, the rule's table of language lists
 extern const char* const assets;        // assets/, the committed pictures
+extern const char* const pictures;      // tests/pictures/, the window as it was before its row of buttons
 extern const char* const program;       // the program as built
 
 } // namespace sommerfugl::testing::files
