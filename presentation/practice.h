@@ -144,13 +144,19 @@ static_assert(
             std::size_t from = 0;
             if (articleCount(sentence) == 0)
                 return false;
-            for (int i = 0; const ArticleGap* gap = articleOf(sentence, i); ++i) {
-                const layout::Control* cell = layout::findControl(gap->cell);
-                const std::size_t at = text.find(gap->written, from);
-                if (cell == nullptr || cell->kind != layout::Kind::Article || cell->grammaticalCase != caseOf(sentence)
-                    || at == std::string_view::npos)
+            // By the rows themselves, not by pointers: a sanitized build cannot compare those at compile time.
+            for (const ArticleGap& gap : articleGaps) {
+                if (gap.sentence != sentence)
+                    continue;
+                bool isArticleOfTheCase = false;
+                for (const layout::Control& control : layout::controls)
+                    isArticleOfTheCase = isArticleOfTheCase
+                                         || (control.name == gap.cell && control.kind == layout::Kind::Article
+                                             && control.grammaticalCase == caseOf(sentence));
+                const std::size_t at = text.find(gap.written, from);
+                if (!isArticleOfTheCase || at == std::string_view::npos)
                     return false;
-                from = at + gap->written.size();
+                from = at + gap.written.size();
             }
         }
         return true;

@@ -4,6 +4,7 @@
 // first ticks, clicks Slutt and expects a clean exit; and expects the same
 // clean exit when another client destroys the window.
 #include "controls.h"
+#include "page_controls.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -232,9 +233,9 @@ TEST_F(XvfbSession, RealWindowFliesAndSluttEndsIt)
     ASSERT_TRUE(XGetWindowAttributes(x, *window, &attributes));
     using namespace sommerfugl::layout;
     const int width = pixelEdge(clientWidth);
-    const int height = pixelEdge(clientHeight);
+    const int height = pixelEdge(clientHeight); // the window above its row of buttons, where the butterfly flies
     EXPECT_EQ(attributes.width, width);
-    EXPECT_EQ(attributes.height, height);
+    EXPECT_EQ(attributes.height, pixelEdge(wholeHeight)) << "the window with its row of buttons";
 
     // Once the window has drawn its first ticks, the butterfly is on its way in.
     XImage* image = grabOnce(*window, width, height, wingsNearTheOpening);
