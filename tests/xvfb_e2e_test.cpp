@@ -207,6 +207,13 @@ protected:
     template <typename Shows> XImage* grabOnce(Window window, int width, int height, Shows shows)
     {
         for (auto end = Clock::now() + 20s; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+            // Found by its caption, the window may not be shown yet, or not at
+            // its full size: reading pixels it does not have is an X error that
+            // ends the test's own process.
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable
+                || attributes.width < width || attributes.height < height)
+                continue;
             XImage* image = XGetImage(x, window, 0, 0, width, height, AllPlanes, ZPixmap);
             if (image != nullptr && shows(image))
                 return image;
@@ -229,17 +236,17 @@ TEST_F(XvfbSession, RealWindowFliesAndSluttEndsIt)
     const std::optional<Window> window = launch();
     ASSERT_TRUE(window);
 
-    XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(x, *window, &attributes));
     using namespace sommerfugl::layout;
     const int width = pixelEdge(clientWidth);
     const int height = pixelEdge(clientHeight); // the window above its row of buttons, where the butterfly flies
-    EXPECT_EQ(attributes.width, width);
-    EXPECT_EQ(attributes.height, pixelEdge(wholeHeight)) << "the window with its row of buttons";
 
     // Once the window has drawn its first ticks, the butterfly is on its way in.
     XImage* image = grabOnce(*window, width, height, wingsNearTheOpening);
     ASSERT_NE(image, nullptr) << "the butterfly's wings never showed near the window opening";
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(x, *window, &attributes));
+    EXPECT_EQ(attributes.width, width);
+    EXPECT_EQ(attributes.height, pixelEdge(wholeHeight)) << "the window with its row of buttons";
     EXPECT_EQ(pixelAt(image, 300, 3), (Rgb{0, 0, 0})) << "the ceiling";
     EXPECT_EQ(pixelAt(image, 780, 95), (Rgb{255, 255, 192})) << "the message box, empty and neutral";
     EXPECT_EQ(pixelAt(image, 640, 262), (Rgb{192, 192, 255})) << "the nominative row";
