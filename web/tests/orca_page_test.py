@@ -253,6 +253,11 @@ def main():
         # answer, and on to the farewell with its score.
         practice_from = len(orca.spoken())
         session.press(document, "Øv", "toggle button")
+        # Practice on before the focus moves on, or the key may reach the next button.
+        toggle = session.find(document, "toggle button", "Øv")
+        wait_for(lambda: any(toggle.getState().contains(state)
+                             for state in (session.pyatspi.STATE_PRESSED, session.pyatspi.STATE_CHECKED)),
+                 "Øv pressed", session.LIMIT_STEP)
         session.press(document, "Setninger")
         link = wait_for(lambda: session.find(document, "link", LAST["sentence"]), "the list's link to the last sentence",
                         session.LIMIT_STEP)
