@@ -25,8 +25,8 @@ const rate = Number(process.env.RATE || 1);
 const pressCount = 4;
 const phases = ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize', 'Commit'];
 
-async function session(browser, spec) {
-    const [file, css] = spec.split('@');
+async function session(browser, build) {
+    const [file, css] = build.split('@');
     const page = await browser.newPage();
     try {
         await page.setViewport({width: 1024, height: 768});
@@ -94,17 +94,17 @@ const median = (values) => {
     return s[Math.floor((s.length - 1) / 2)];
 };
 const browser = await launch();
-const results = new Map(pages.map((spec) => [spec, []]));
+const results = new Map(pages.map((build) => [build, []]));
 try {
     for (let round = 0; round < rounds; round++)
-        for (const spec of pages) results.get(spec).push(await session(browser, spec));
+        for (const build of pages) results.get(build).push(await session(browser, build));
 } finally {
     await browser.close();
 }
 console.log(`the first ${pressCount} presses of Neste${rate === 1 ? '' : `, slowed ${rate}x`}, the main thread's own processor `
             + `time in ms, each the median of ${rounds} sessions: the click's task + the frame after it (styling, laying out, painting)`);
-for (const [spec, runs] of results) {
-    console.log(spec);
+for (const [build, runs] of results) {
+    console.log(build);
     for (let i = 0; i < pressCount; i++) {
         const of = (take) => median(runs.map((presses) => take(presses[i]))).toFixed(2);
         console.log(`  press ${i + 1}: ${of((p) => p.click)} + ${of((p) => p.frame)} = ${of((p) => p.click + p.frame)} `
