@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -271,12 +273,16 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
+    if (event->type() == QEvent::KeyPress && takeGridKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    const bool kind = std::find(kindButtons_.begin(), kindButtons_.end(), watched) != kindButtons_.end();
+    if (event->type() == QEvent::KeyPress
+        && (kind || std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end())) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const int key = keyEvent->key();
         // Enter presses the focused button, as Space does.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            static_cast<QPushButton*>(watched)->animateClick();
+            static_cast<QAbstractButton*>(watched)->animateClick();
             return true;
         }
         // A button would take the arrows to move the focus; Tab does that here.
@@ -333,10 +339,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         return;
     // The letter keys, pressed wherever the focus is; holding one down does
     // not toggle again and again.
-    // D and A answer only while a question stands.
+    // D and A answer only while a question of the case stands.
     const int key = event->key();
     const bool answerKey
-        = question_ && (key == words::answerKey(layout::Case::Dat) || key == words::answerKey(layout::Case::Akk));
+        = question_ && questionKind_ == practice::Kind::Kasus
+          && (key == words::answerKey(layout::Case::Dat) || key == words::answerKey(layout::Case::Akk));
     if (!plainKey(event)
         || (key != words::pauseKey && key != words::readAloudKey && key != words::practiceKey && !answerKey)) {
         QWidget::keyPressEvent(event);
@@ -454,13 +461,19 @@ void FormWindow::setCaption(Label label, std::string_view text)
         lessonLabels_[labelIndex(label)]->setText(fromUtf8(text));
         return;
     }
-    // The message is named by the sentence as it is said, not as it is shown.
-    lblMelding_->setTexts(fromUtf8(text), fromUtf8(spoken::spokenForm(text)));
-    // Where the lesson stands: a sentence of the lesson, or the farewell;
-    // between two, the one just gone stays.
+    int sentence = 0;
     for (std::size_t i = 0; i < lessonZones.size(); ++i)
         if (!text.empty() && lessonZones[i].sentence == text)
-            showPlace(static_cast<int>(i) + 1);
+            sentence = static_cast<int>(i) + 1;
+    // The message is named by the sentence as it is said, not as it is shown.
+    if (gapsAhead_ && sentence != 0)
+        showGapped({sentence, practice::withGaps(sentence, 0), practice::withGaps(sentence, 0, practice::blankSaid)});
+    else
+        showWhole();
+    // Where the lesson stands: a sentence of the lesson, or the farewell;
+    // between two, the one just gone stays.
+    if (sentence != 0)
+        showPlace(sentence);
     if (text == farewell)
         showPlace(0);
     awaitEndOfStep();
@@ -484,7 +497,21 @@ void FormWindow::endOfStep()
     if (!news || !news->announce)
         return;
     lblMelding_->announce();
-    readAloud_->say(fromUtf8(news->spoken));
+    readAloud_->say(fromUtf8(gapped_ ? std::string_view(gapped_->spoken) : std::string_view(news->spoken)));
+}
+
+// While an article is asked, the sentence shows a gap for it, and is said with a pause there.
+void FormWindow::showGapped(const practice::GappedSentence& gapped)
+{
+    gapped_ = gapped;
+    lblMelding_->setTexts(fromUtf8(gapped.text), fromUtf8(gapped.spoken));
+}
+
+void FormWindow::showWhole()
+{
+    gapped_.reset();
+    const std::string& text = onShow_.caption(Label::lblMelding);
+    lblMelding_->setTexts(fromUtf8(text), fromUtf8(spoken::spokenForm(text)));
 }
 
 void FormWindow::setBackColour(Label label, Colour colour)
@@ -739,6 +766,35 @@ void FormWindow::addPracticePanel()
         line->addWidget(button);
     }
     column->addLayout(line);
+    // What is asked, kept until the window closes: the case first.
+    auto* kinds = new QWidget(practicePanel_);
+    kinds->setObjectName(QStringLiteral("ovPaa"));
+    kinds->setAccessibleName(text(words::kindChoice));
+    auto* kindRow = new QHBoxLayout(kinds);
+    kindRow->setContentsMargins(0, 0, 0, 0);
+    kindRow->setSpacing(6);
+    auto* kindLabel = new QLabel(text(words::kindChoice), kinds);
+    kindLabel->setFont(chartFont(layout::FontSize::Medium));
+    kindRow->addWidget(kindLabel);
+    const std::array<std::pair<std::string_view, practice::Kind>, 2> choices{
+        {{words::kasusCaption, practice::Kind::Kasus}, {words::artikkelCaption, practice::Kind::Artikkel}}};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const auto [caption, kind] = choices[i];
+        auto* choice = new QRadioButton(text(caption), kinds);
+        choice->setObjectName(QStringLiteral("rad%1").arg(fromUtf8(caption)));
+        choice->setFont(chartFont(layout::FontSize::Medium));
+        choice->setChecked(kind == practice::Kind::Kasus);
+        choice->installEventFilter(this);
+        connect(choice, &QRadioButton::toggled, this, [this, kind](bool checked) {
+            if (checked)
+                emit kindChosen(kind);
+        });
+        kindButtons_[i] = choice;
+        kindRow->addWidget(choice);
+    }
+    kindLabel->setBuddy(kindButtons_.front());
+    kindRow->addStretch(1);
+    column->addWidget(kinds);
     result_ = new QWidget(practicePanel_);
     result_->setObjectName(QStringLiteral("resultat"));
     resultLayout_ = new QVBoxLayout(result_);
@@ -746,9 +802,175 @@ void FormWindow::addPracticePanel()
     resultLayout_->setSpacing(2);
     result_->hide();
     column->addWidget(result_);
-    // The answers stand left of Forrige, and Tab comes to them first in the row.
-    setTabOrder(buttons_[1], answerButtons_.front());
+    // The answers stand left of Forrige, and Tab comes to them first in the
+    // row, then to the choice under them; the grid of the chart's articles
+    // is on the chart, after Start and Slutt.
+    addArticleCells();
+    setTabOrder(articleCells_.back(), answerButtons_.front());
     setTabOrder(answerButtons_.front(), answerButtons_.back());
+    setTabOrder(answerButtons_.back(), kindButtons_.front());
+    setTabOrder(kindButtons_.front(), kindButtons_.back());
+}
+
+namespace {
+
+// An article of the chart as the button that answers with it: drawn as its
+// cell is, a thicker frame where it is lit, a dotted ring where it has the focus.
+class ArticleCell final : public QPushButton {
+public:
+    ArticleCell(const layout::Control& control, QWidget* parent)
+        : QPushButton(fromUtf8(control.caption), parent), fill_(toQColor(layout::fillColour(control.fill)))
+    {
+    }
+
+    void setLit(bool lit)
+    {
+        setProperty("lit", lit); // for the tests, which read what the cell shows
+        if (lit_ != lit) {
+            lit_ = lit;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int edge = lit_ ? 2 : 1;
+        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect().adjusted(edge, edge, -edge, -edge), isDown() ? fill_.darker(115) : fill_);
+        painter.setPen(Qt::black);
+        painter.setFont(font());
+        painter.drawText(rect().adjusted(edge + 1, edge + 1, -edge - 1, -edge - 1), Qt::AlignLeft | Qt::AlignTop,
+                         text());
+        if (hasFocus()) {
+            painter.setPen(QPen(Qt::black, 2, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect().adjusted(edge + 2, edge + 2, -edge - 3, -edge - 3));
+        }
+    }
+
+private:
+    QColor fill_;
+    bool lit_ = false;
+};
+
+} // namespace
+
+// Made with practice's panel, shown only while an article is asked. Each is
+// named by its article, gender and case, as "dem" and "die" stand in
+// several cells.
+void FormWindow::addArticleCells()
+{
+    QWidget* before = buttons_[1]; // Slutt
+    for (const layout::Control& control : layout::controls) {
+        if (control.kind != layout::Kind::Article)
+            continue;
+        auto* cell = new ArticleCell(control, this);
+        const QString name = fromUtf8(control.name);
+        cell->setObjectName(QStringLiteral("cmd") + name.mid(3)); // lblMD, cmdMD
+        cell->setProperty("cell", name);
+        cell->setFont(chartFont(control.font));
+        cell->setGeometry(placeOf(control));
+        cell->setAccessibleName(fromUtf8(spoken::articleName(control, language_)));
+        cell->installEventFilter(this);
+        cell->hide();
+        const std::size_t at = articleCells_.size();
+        connect(cell, &QPushButton::clicked, this, [this, name, at] {
+            cellAt_ = at;
+            if (question_ && questionKind_ == practice::Kind::Artikkel)
+                emit articleGiven(name);
+        });
+        setTabOrder(before, cell);
+        before = cell;
+        articleCells_.push_back(cell);
+    }
+}
+
+void FormWindow::armArticleCells(bool asking)
+{
+    for (std::size_t i = 0; i < articleCells_.size(); ++i) {
+        QPushButton* cell = articleCells_[i];
+        // Tab stops at one cell of the grid, and leaves it with the next press.
+        cell->setFocusPolicy(i == cellAt_ ? Qt::StrongFocus : Qt::ClickFocus);
+        cell->setVisible(asking);
+        if (asking)
+            cell->raise();
+        // Under its button, the label would be a second of the same name.
+        findChild<QLabel*>(cell->property("cell").toString(), Qt::FindDirectChildrenOnly)->setVisible(!asking);
+    }
+}
+
+// In the grid, the arrow keys go from cell to cell, four to a row, and
+// stop at its edges; Enter answers, as Space does.
+bool FormWindow::takeGridKey(QObject* watched, QKeyEvent* event)
+{
+    const auto cell = std::find(articleCells_.begin(), articleCells_.end(), watched);
+    if (cell == articleCells_.end() || !plainKey(event))
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        (*cell)->animateClick();
+        return true;
+    }
+    constexpr int columns = 4;
+    const int from = static_cast<int>(cell - articleCells_.begin());
+    int to = from;
+    if (key == Qt::Key_Left && from % columns != 0)
+        to = from - 1;
+    else if (key == Qt::Key_Right && from % columns != columns - 1)
+        to = from + 1;
+    else if (key == Qt::Key_Up)
+        to = from - columns;
+    else if (key == Qt::Key_Down)
+        to = from + columns;
+    else if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    if (to >= 0 && to < static_cast<int>(articleCells_.size()) && to != from) {
+        cellAt_ = static_cast<std::size_t>(to);
+        armArticleCells(true);
+        articleCells_[cellAt_]->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+// The article answered lights, framed, with its case's row heading and its
+// gender's column heading, until the next sentence is asked.
+void FormWindow::lightArticle(std::string_view name)
+{
+    const layout::Control* cell = layout::findControl(name);
+    if (cell == nullptr)
+        return;
+    for (const layout::Control& control : layout::controls) {
+        const bool heading
+            = (control.kind == layout::Kind::CaseHeading && control.grammaticalCase == cell->grammaticalCase)
+              || (control.kind == layout::Kind::GenderHeading && control.gender == cell->gender);
+        if (&control != cell && !heading)
+            continue;
+        auto* label = findChild<QLabel*>(fromUtf8(control.name), Qt::FindDirectChildrenOnly);
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(2);
+        label->setMargin(0);
+        label->setProperty("lit", true);
+        lit_.push_back(label);
+    }
+    for (QPushButton* button : articleCells_)
+        if (button->property("cell").toString() == fromUtf8(name))
+            static_cast<ArticleCell*>(button)->setLit(true);
+}
+
+void FormWindow::unlight()
+{
+    for (QLabel* label : lit_) {
+        const layout::Control* control = layout::findControl(label->objectName().toStdString());
+        label->setFrameStyle(control->edge == layout::Edge::Box ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        label->setLineWidth(1);
+        label->setMargin(1);
+        label->setProperty("lit", false);
+    }
+    lit_.clear();
+    for (QPushButton* button : articleCells_)
+        static_cast<ArticleCell*>(button)->setLit(false);
 }
 
 // Its foot in its place in the row, growing upwards over the room where it
@@ -804,6 +1026,14 @@ void FormWindow::showPractice(const practice::News& news)
         for (std::size_t i = 0; i < labelCount; ++i)
             paintLessonLabel(static_cast<Label>(i));
     }
+    questionKind_ = news.kind;
+    if (news.gapped) {
+        showGapped(*news.gapped);
+    } else if (news.whole) {
+        showWhole();
+        onShow_.sayAgain(); // the sentence whole, with its case, once answered
+        awaitEndOfStep();
+    }
     if (practicePanel_ == nullptr) { // practice was never on: nothing to show
         if (!schedule_.inTick() && !inJump_) {
             hold();
@@ -811,19 +1041,30 @@ void FormWindow::showPractice(const practice::News& news)
         }
         return;
     }
-    const bool answersHad
-        = std::any_of(answerButtons_.begin(), answerButtons_.end(), [](const QPushButton* b) { return b->hasFocus(); });
+    const bool asksArticle = news.question && news.kind == practice::Kind::Artikkel;
+    QWidget* focus = QApplication::focusWidget();
+    const bool answering = std::find(answerButtons_.begin(), answerButtons_.end(), focus) != answerButtons_.end()
+                           || std::find(articleCells_.begin(), articleCells_.end(), focus) != articleCells_.end();
     for (QPushButton* button : answerButtons_)
-        button->setVisible(news.question);
+        button->setVisible(news.question && !asksArticle);
     if (news.off || news.reset) {
         pendingSay_.clear();
         practiceLine_->clear();
         result_->hide();
-    } else if (news.question) {
-        practiceLine_->setText(fromUtf8(news.questionText));
-        if (news.asked != 0)
+    }
+    if (news.off || news.reset || (news.question && news.feedback.empty()))
+        unlight();
+    if (!news.cell.empty())
+        lightArticle(news.cell);
+    armArticleCells(asksArticle);
+    if (news.question) {
+        // A sentence's second article is asked after the first one's feedback.
+        const QString question = fromUtf8(news.questionText);
+        practiceLine_->setText(news.feedback.empty() ? question
+                                                     : QStringLiteral("%1 %2").arg(fromUtf8(news.feedback), question));
+        if (news.asked != 0 || !news.feedback.empty())
             sayAfterSentence(practiceLine_->text());
-    } else {
+    } else if (!news.off && !news.reset) {
         practiceLine_->setText(fromUtf8(news.feedback));
         if (!news.feedback.empty())
             announceText(practiceLine_->text());
@@ -838,7 +1079,7 @@ void FormWindow::showPractice(const practice::News& news)
             score->setFont(chartFont(layout::FontSize::Medium));
             score->setWordWrap(true);
             resultLayout_->addWidget(score);
-            QWidget* before = answerButtons_.back();
+            QWidget* before = kindButtons_.back();
             if (!news.score->missed.empty()) {
                 auto* heading = new QLabel(fromUtf8(news.score->missedHeading), result_);
                 heading->setFont(chartFont(layout::FontSize::Small));
@@ -863,7 +1104,7 @@ void FormWindow::showPractice(const practice::News& news)
         }
     }
     // A focus on an answer that goes returns to Øv, from where Tab reaches the next one.
-    if (answersHad && !news.question)
+    if (answering && !focus->isVisible())
         practiceButton_->setFocus();
     placePracticePanel();
     if (!schedule_.inTick() && !inJump_) {

@@ -3,7 +3,8 @@
 // two buttons, the message box and the butterfly; a Qt Widgets window that
 // carries out the flight's window operations. Under it, the row the page
 // shows under its window: practice's panel, then Forrige, Neste, Setninger,
-// Øv, Pause and Les opp.
+// Øv, Pause and Les opp. While practice asks an article, the chart's
+// article cells are the buttons the learner answers with.
 #pragma once
 
 // moc cannot read identifiers outside ASCII (lblÜber); it needs nothing from
@@ -27,12 +28,14 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class QLabel;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace sommerfugl {
@@ -71,6 +74,10 @@ public:
     // they come with, the feedback at once.
     void showPractice(const practice::News& news);
     bool practiceOn() const { return practiceOn_; }
+    // Whether each sentence that comes will be asked for its articles: it
+    // then comes with its gaps already, so that neither the eye nor a
+    // screen reader meets an article before it is asked.
+    void expectGaps(bool gaps) { gapsAhead_ = gaps; }
     // When the next tick is due, in nanoseconds on the window's monotonic clock.
     std::chrono::nanoseconds nextTickDue() const { return schedule_.due(); }
     std::chrono::nanoseconds clockNow() const;
@@ -90,6 +97,10 @@ signals:
     // Øv, the key O; and an answer to practice's question.
     void practiceToggled(bool on);
     void answerGiven(layout::Case answer);
+    // What practice asks, Kasus or Artikkel; and an article's answer, the
+    // name of the chart's cell pressed ("lblMD").
+    void kindChosen(practice::Kind kind);
+    void articleGiven(const QString& cell);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,6 +116,13 @@ private:
     void placePracticePanel();
     void togglePractice();
     void answer(layout::Case answer);
+    void addArticleCells();
+    void armArticleCells(bool asking);
+    bool takeGridKey(QObject* watched, QKeyEvent* event);
+    void lightArticle(std::string_view cell);
+    void unlight();
+    void showGapped(const practice::GappedSentence& gapped);
+    void showWhole();
     void showSentenceList();
     void jump(const std::function<void()>& go);
     void hold();
@@ -152,11 +170,21 @@ private:
     QWidget* practicePanel_ = nullptr;
     QLabel* practiceLine_ = nullptr;
     std::array<QPushButton*, 2> answerButtons_{}; // Dativ, Akkusativ
+    std::array<QRadioButton*, 2> kindButtons_{};  // Kasus, Artikkel
+    // The chart's article cells as buttons, in the table's order (rows by
+    // case, columns by gender), over their labels while an article is
+    // asked; the one the arrow keys have come to is the grid's one stop for Tab.
+    std::vector<QPushButton*> articleCells_;
+    std::size_t cellAt_ = 0;
+    std::vector<QLabel*> lit_; // the article answered, with its case's and its gender's headings
     QWidget* result_ = nullptr;
     QVBoxLayout* resultLayout_ = nullptr;
     bool practiceOn_ = false;
     bool question_ = false; // practice's question stands: the flight holds, the chart stays plain
-    bool held_ = false;     // the learner holds the flight (P)
+    practice::Kind questionKind_ = practice::Kind::Kasus;
+    bool gapsAhead_ = false;
+    std::optional<practice::GappedSentence> gapped_; // the message box shows its sentence with gaps
+    bool held_ = false;                              // the learner holds the flight (P)
     bool inJump_ = false;
     QString pendingSay_; // heard after the sentence the step leaves
     QLabel* imgFly_ = nullptr;
