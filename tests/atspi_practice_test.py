@@ -24,102 +24,31 @@ import subprocess
 import sys
 import time
 
-import gi
 import pyatspi
 
-gi.require_version("Gdk", "3.0")
-from gi.repository import Gdk  # noqa: E402
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from bus_steps import check, descendants, failures, finish, run, start_program, stop_program, wait_for  # noqa: E402
+from bus_steps import (LIMIT_APPEAR, LIMIT_STEP, Heard, check, find, find_application, finish, key,  # noqa: E402
+                       lesson_colour, pixel_inside, press, run, start_program, stop_program, wait_for)
 from lesson_facts import LESSON, ZONES, caption  # noqa: E402
 
 TITLE = "Vekselspreposisjonene"
 WORDS = LESSON["practice"]["nb"]
 QUESTION = WORDS["question"]
 WRONG = {3, 8, 12}  # twelve of fifteen right, as lesson.json's score has it
-SHOWING = "object:state-changed:showing"
-FOCUSED = "object:state-changed:focused"
-LIMIT_APPEAR = 15.0
-LIMIT_STEP = 10.0
 
 # The chart's labels by what a screen reader calls them: an article by what
 # it is heard as, every other label by its caption.
 ACCESSIBLE_NAME = {item["name"]: item.get("heard", item["caption"])
                    for group in ("prepositions", "genders", "nouns", "articles") for item in LESSON[group]}
 
+NEUTRAL = lesson_colour(LESSON["neutral"])
+CASE_COLOUR = {name: lesson_colour(value) for name, value in LESSON["cases"].items()}
 
-def colour(hex_bgr):
-    """lesson.json's colours are written blue, green, red."""
-    value = int(hex_bgr, 16)
-    return (value & 0xFF, (value >> 8) & 0xFF, value >> 16)
-
-
-NEUTRAL = colour(LESSON["neutral"])
-CASE_COLOUR = {name: colour(value) for name, value in LESSON["cases"].items()}
-
-shown = []  # the names of the notifications shown, in order
-focused = []  # what had the focus, in order
+HEARD = Heard()
+shown = HEARD.shown  # the names of the notifications shown, in order
+focused = HEARD.focused  # what had the focus, in order
 program = None
 started = 0.0
-
-
-def on_event(event):
-    try:
-        source = event.source
-        if source.getApplication().name != "sommerfugl":
-            return
-        if event.type == SHOWING and source.getRoleName() == "notification" and event.detail1 == 1:
-            shown.append(source.name)
-        if event.type == FOCUSED and event.detail1 == 1:
-            focused.append(source)
-    except Exception:  # the object went away with the program
-        pass
-
-
-def find_application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "sommerfugl" and app.childCount >= 1:
-            window = app.getChildAtIndex(0)
-            if window is not None and any(node.name == "Øv" for node in descendants(window)):
-                return app
-    return None
-
-
-def find(root, role, name):
-    for node in descendants(root):
-        try:
-            if node.getRoleName() == role and node.name == name and node.getState().contains(pyatspi.STATE_SHOWING):
-                return node
-        except Exception:
-            continue
-    return None
-
-
-def press(button):
-    if button is None:
-        raise AssertionError("a button to press is not on the bus")
-    action = button.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i).lower() in ("press", "toggle"):
-            action.doAction(i)
-            return
-    failures.append("%s offers no Press action" % button.name)
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key"] + list(keys), check=False, timeout=LIMIT_STEP)
-
-
-def pixel_inside(node):
-    """The colour on screen just inside a label's lower right corner, clear of its text."""
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    root = Gdk.get_default_root_window()
-    picture = Gdk.pixbuf_get_from_window(root, box.x + box.width - 3, box.y + box.height - 3, 1, 1)
-    data = picture.get_pixels()
-    return (data[0], data[1], data[2])
 
 
 def heard_since(since):
@@ -219,8 +148,7 @@ def main():
     global program, started
     if len(sys.argv) != 2:
         sys.exit("usage: atspi_practice_test.py path/to/sommerfugl")
-    # Listened to as well, so that the names read at each showing are the new ones.
-    pyatspi.Registry.registerEventListener(on_event, SHOWING, FOCUSED, "object:property-change:accessible-name")
+    HEARD.listen()
     started = time.monotonic()
     env_language = os.environ.get("LANGUAGE")
     os.environ["LANGUAGE"] = "nb"

@@ -94,6 +94,113 @@ def stop_program(program):
         program.wait()
 
 
+SHOWING = "object:state-changed:showing"
+FOCUSED = "object:state-changed:focused"
+# How long a key or a press may take to be done; how long the program may take to come up.
+LIMIT_STEP = 10.0
+LIMIT_APPEAR = 15.0
+
+
+class Heard:
+    """What the desktop program has a screen reader say (the names of the
+    notifications it shows, in order) and where its focus goes."""
+
+    def __init__(self, application="sommerfugl"):
+        self.application = application
+        self.shown = []
+        self.focused = []
+
+    def listen(self):
+        # The names are listened to as well, so that the name read at each showing is the new one.
+        pyatspi.Registry.registerEventListener(self.on_event, SHOWING, FOCUSED,
+                                               "object:property-change:accessible-name")
+
+    def on_event(self, event):
+        try:
+            source = event.source
+            if source.getApplication().name != self.application:
+                return
+            if event.type == SHOWING and source.getRoleName() == "notification" and event.detail1 == 1:
+                self.shown.append(source.name)
+            if event.type == FOCUSED and event.detail1 == 1:
+                self.focused.append(source)
+        except Exception:  # the object went away with the program
+            pass
+
+    def since(self, mark):
+        return self.shown[mark:]
+
+
+def find_application(name="sommerfugl", marker="Øv"):
+    """The program on the accessibility desktop, once its window holds the control named marker."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name and app.childCount >= 1:
+            window = app.getChildAtIndex(0)
+            if window is not None and any(node.name == marker for node in descendants(window)):
+                return app
+    return None
+
+
+def find(root, role, name):
+    """The node on show under root with that role and name, or None."""
+    for node in descendants(root):
+        try:
+            if node.getRoleName() == role and node.name == name and node.getState().contains(pyatspi.STATE_SHOWING):
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def on_show(root):
+    """Every node on show under root by its role and name, in one walk over the bus."""
+    found = {}
+    for node in descendants(root):
+        try:
+            if node.getState().contains(pyatspi.STATE_SHOWING):
+                found.setdefault((node.getRoleName(), node.name), node)
+        except Exception:
+            continue
+    return found
+
+
+def press(button):
+    """Presses a button (or toggles a check box or radio button) through its action."""
+    if button is None:
+        raise AssertionError("a button to press is not on the bus")
+    action = button.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() in ("press", "toggle", "click"):
+            action.doAction(i)
+            return
+    failures.append("%s offers no Press action" % button.name)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key"] + list(keys), check=False, timeout=LIMIT_STEP)
+
+
+def lesson_colour(hex_bgr):
+    """A colour of lesson.json, written blue, green, red, as (red, green, blue)."""
+    value = int(hex_bgr, 16)
+    return (value & 0xFF, (value >> 8) & 0xFF, value >> 16)
+
+
+def pixel_inside(node, inset=3):
+    """The colour on screen inset pixels inside a node's lower right corner (at 3, clear of a label's frame
+    and text)."""
+    import gi
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    root = Gdk.get_default_root_window()
+    picture = Gdk.pixbuf_get_from_window(root, box.x + box.width - inset, box.y + box.height - inset, 1, 1)
+    data = picture.get_pixels()
+    return (data[0], data[1], data[2])
+
+
 def descendants(node, skip=()):
     """Every node under node, depth first; not below a node whose role is in skip."""
     try:
