@@ -308,7 +308,16 @@ TEST_F(Row, ARoundOfArticlesOnTheChart)
 TEST_F(Row, TheGridOfArticlesByTheKeyboardAlone)
 {
     press(&window(), Qt::Key_O);
-    controlNamed<QRadioButton>(window(), "radArtikkel")->click();
+    // Tab to the choice of what is asked, where Kasus is chosen; Down chooses Artikkel.
+    startButton(window())->setFocus();
+    int tabs = 0;
+    while (QApplication::focusWidget()->objectName() != "radKasus" && tabs++ < 12)
+        press(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), "radKasus") << "Tab does not reach Kasus";
+    EXPECT_TRUE(controlNamed<QRadioButton>(window(), "radKasus")->isChecked());
+    press(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(controlNamed<QRadioButton>(window(), "radArtikkel")->isChecked()) << "Down does not choose Artikkel";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->role(), QAccessible::RadioButton);
     press(&window(), Qt::Key_Right);
     press(&window(), Qt::Key_D);
     EXPECT_TRUE(practiceLine(window()).ends_with("Hvilken artikkel?")) << "D answered an article";

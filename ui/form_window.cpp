@@ -285,6 +285,15 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
             static_cast<QAbstractButton*>(watched)->animateClick();
             return true;
         }
+        // In the choice of what is asked, the arrows choose, as in any group
+        // of radio buttons: Left or Up the first, Right or Down the second.
+        const bool first = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (kind && plainKey(keyEvent) && (first || key == Qt::Key_Right || key == Qt::Key_Down)) {
+            QRadioButton* chosen = kindButtons_[first ? 0 : 1];
+            chosen->setFocus(Qt::TabFocusReason);
+            chosen->setChecked(true);
+            return true;
+        }
         // A button would take the arrows to move the focus; Tab does that here.
         if (takeSentenceKey(keyEvent))
             return true;
