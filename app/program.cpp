@@ -22,16 +22,10 @@ Program::Program()
                      [this] { stepped([this] { flight_.nextSentence(); }, true); });
     QObject::connect(&window_, &FormWindow::sentenceAsked, &window_,
                      [this](int number) { stepped([this, number] { flight_.goToSentence(number); }, true); });
-    QObject::connect(&window_, &FormWindow::practiceToggled, &window_, [this](bool on) {
-        const practice::News news = practice_.setOn(on);
-        expectGaps();
-        window_.showPractice(news);
-    });
-    QObject::connect(&window_, &FormWindow::kindChosen, &window_, [this](practice::Kind kind) {
-        const practice::News news = practice_.setKind(kind);
-        expectGaps();
-        window_.showPractice(news);
-    });
+    QObject::connect(&window_, &FormWindow::practiceToggled, &window_,
+                     [this](bool on) { window_.showPractice(practice_.setOn(on)); });
+    QObject::connect(&window_, &FormWindow::kindChosen, &window_,
+                     [this](practice::Kind kind) { window_.showPractice(practice_.setKind(kind)); });
     QObject::connect(&window_, &FormWindow::answerGiven, &window_,
                      [this](layout::Case answer) { window_.showPractice(practice_.answer(answer)); });
     QObject::connect(&window_, &FormWindow::articleGiven, &window_, [this](const QString& cell) {
@@ -45,9 +39,6 @@ void Program::stepped(const std::function<void()>& step, bool jumped)
     step();
     window_.showPractice(practice_.stepped(before, flight_.state(), jumped));
 }
-
-// In practice of the articles, every sentence that comes is asked.
-void Program::expectGaps() { window_.expectGaps(practice_.on() && practice_.kind() == practice::Kind::Artikkel); }
 
 void Program::load() { flight_.restart(); }
 

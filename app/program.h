@@ -31,8 +31,6 @@ private:
     // A step of the lesson: practice hears of it, and the window is told
     // what practice then has to say.
     void stepped(const std::function<void()>& step, bool jumped);
-    // The window told whether the sentences that come are asked for their articles.
-    void expectGaps();
 
     UnseededRandom random_;
     FormWindow window_;

@@ -111,6 +111,7 @@ def scenario():
         check(all(lit), "sentence %d: a label it lights is not on the bus: %s" % (number, zone["lit"]))
         lit = [label for label in lit if label is not None]
         mark = len(HEARD.shown)
+        named = len(HEARD.named)
         key("Right")
         for part, article in enumerate(zone["gapArticles"]):
             where = "sentence %d, article %d" % (number, part + 1)
@@ -120,8 +121,9 @@ def scenario():
             if part == 0:
                 check(heard[:2] == [gapped_at(zone, 0), QUESTION],
                       "%s: heard %s, not the sentence with its gap, then the question" % (where, heard))
-            check(all(said not in (zone["spoken"], zone["sentence"]) for said in heard),
-                  "%s: the sentence heard whole while it is asked: %s" % (where, heard))
+            # Not even for a moment, as the name of a notification that is not shown.
+            check(all(said not in (zone["spoken"], zone["sentence"]) for said in heard + HEARD.named[named:]),
+                  "%s: the sentence whole while it is asked: heard %s, named %s" % (where, heard, HEARD.named[named:]))
             shown = on_show(frame)
             check(("notification", gapped_at(zone, part)) in shown,
                   "%s: the message is not the sentence with its gap: %s" %
@@ -182,6 +184,7 @@ def main():
     run(scenario())
     stop_program(program)
     print("notifications shown: %s" % HEARD.shown)
+    print("notifications named: %s" % HEARD.named)
     sys.stdout.flush()
     finish(started)
 

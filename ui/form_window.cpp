@@ -475,10 +475,10 @@ void FormWindow::setCaption(Label label, std::string_view text)
         if (!text.empty() && lessonZones[i].sentence == text)
             sentence = static_cast<int>(i) + 1;
     // The message is named by the sentence as it is said, not as it is shown.
-    if (gapsAhead_ && sentence != 0)
-        showGapped({sentence, practice::withGaps(sentence, 0), practice::withGaps(sentence, 0, practice::blankSaid)});
-    else
-        showWhole();
+    // Where practice asks its articles, the gaps replace it before the
+    // window is painted or a screen reader can ask for its name: the
+    // practice that follows the step, in the same turn of the event loop.
+    showWhole();
     // Where the lesson stands: a sentence of the lesson, or the farewell;
     // between two, the one just gone stays.
     if (sentence != 0)

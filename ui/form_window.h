@@ -74,10 +74,6 @@ public:
     // they come with, the feedback at once.
     void showPractice(const practice::News& news);
     bool practiceOn() const { return practiceOn_; }
-    // Whether each sentence that comes will be asked for its articles: it
-    // then comes with its gaps already, so that neither the eye nor a
-    // screen reader meets an article before it is asked.
-    void expectGaps(bool gaps) { gapsAhead_ = gaps; }
     // When the next tick is due, in nanoseconds on the window's monotonic clock.
     std::chrono::nanoseconds nextTickDue() const { return schedule_.due(); }
     std::chrono::nanoseconds clockNow() const;
@@ -182,7 +178,6 @@ private:
     bool practiceOn_ = false;
     bool question_ = false; // practice's question stands: the flight holds, the chart stays plain
     practice::Kind questionKind_ = practice::Kind::Kasus;
-    bool gapsAhead_ = false;
     std::optional<practice::GappedSentence> gapped_; // the message box shows its sentence with gaps
     bool held_ = false;                              // the learner holds the flight (P)
     bool inJump_ = false;

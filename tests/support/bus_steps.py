@@ -103,11 +103,13 @@ LIMIT_APPEAR = 15.0
 
 class Heard:
     """What the desktop program has a screen reader say (the names of the
-    notifications it shows, in order) and where its focus goes."""
+    notifications it shows, in order), each name a notification takes
+    (shown or not), and where its focus goes."""
 
     def __init__(self, application="sommerfugl"):
         self.application = application
         self.shown = []
+        self.named = []
         self.focused = []
 
     def listen(self):
@@ -124,6 +126,9 @@ class Heard:
                 self.shown.append(source.name)
             if event.type == FOCUSED and event.detail1 == 1:
                 self.focused.append(source)
+            if event.type.startswith("object:property-change:accessible-name") \
+                    and source.getRoleName() == "notification":
+                self.named.append(event.any_data if isinstance(event.any_data, str) else source.name)
         except Exception:  # the object went away with the program
             pass
 
