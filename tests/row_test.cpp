@@ -348,6 +348,40 @@ TEST_F(Row, TheGridOfArticlesByTheKeyboardAlone)
     EXPECT_EQ(message(window()), zoneSentence(1));
 }
 
+// The other kind chosen while a question stands asks that sentence again
+// in it: the gaps and the grid come and go with the article, D answers
+// only the case. Practice off and on keeps the kind chosen.
+TEST_F(Row, ChoosingTheOtherKindAsksTheSentenceAgain)
+{
+    press(&window(), Qt::Key_O);
+    auto* kasus = controlNamed<QRadioButton>(window(), "radKasus");
+    ASSERT_NE(kasus, nullptr);
+    press(&window(), Qt::Key_Right);
+    ASSERT_EQ(practiceLine(window()), practiceWords()["question"].get<std::string>());
+    controlNamed<QRadioButton>(window(), "radArtikkel")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(practiceLine(window()), "Hvilken artikkel?");
+    EXPECT_EQ(message(window()), zoneGapped(1));
+    EXPECT_EQ(articleButtons(window()).size(), factArticles().size());
+    EXPECT_FALSE(button(window(), "cmdDativ")->isVisible());
+    press(&window(), Qt::Key_O);
+    press(&window(), Qt::Key_O);
+    EXPECT_FALSE(kasus->isChecked()) << "practice off and on forgot the kind chosen";
+    kasus->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(practiceLine(window()), "");
+    press(&window(), Qt::Key_Right);
+    ASSERT_EQ(practiceLine(window()), practiceWords()["question"].get<std::string>());
+    controlNamed<QRadioButton>(window(), "radArtikkel")->click();
+    kasus->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(practiceLine(window()), practiceWords()["question"].get<std::string>());
+    EXPECT_EQ(message(window()), zoneSentence(2)) << "the sentence whole again for its case";
+    EXPECT_TRUE(articleButtons(window()).empty());
+    press(&window(), zoneCase(2) == layout::Case::Dat ? Qt::Key_D : Qt::Key_A);
+    EXPECT_EQ(practiceLine(window()), practiceWords()["right"][caseName(zoneCase(2))].get<std::string>());
+}
+
 TEST_F(Row, SetningerGoesToASentenceByTheKeyboard)
 {
     QTest::keyClick(&window(), Qt::Key_P); // no tick of the real timer between a key and a look
