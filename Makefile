@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: pot all setup configure build test check-format build-release build-sanitize run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
+.PHONY: test-lanes test-listening test-page test-sanitized pot all setup configure build test check-format build-release build-sanitize run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
 
 all: SETUP ?= 0
 all: build-run
@@ -81,6 +81,74 @@ test: setup-tests build check-format
 		|| status=$$?; \
 	if ! wait $$behind; then cat $(BUILDS_BEHIND_LOG); echo "make test: the release or the sanitizer build failed"; exit 1; fi; \
 	[ $$status -eq 0 ] || exit $$status
+	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
+
+# make test-lanes: the same tests as make test, in three lanes side by side
+# (most of the tests' time is spent waiting on the lesson's own pace, Orca
+# listening to a window, a browser flying the film on real time, rather than
+# on the processor), each with its output in $(TEST_LOGS), printed when every
+# lane has ended. Not yet what make test does: on the shared machine, at a
+# load of 15 from other work, real-time tests in two lanes ran out of time
+# (docs/testing.md).
+# - listening: the CTest tests of build/, then the page's screen-reader
+#   tests: every test that starts Orca is in this lane, one after the other,
+#   as only one Orca may run on a machine;
+# - page: the page's tests in node, then the short benchmark;
+# - sanitized: the sanitizer build's tests (no Orca among them), once the
+#   release and the sanitizer build are done.
+# Those two builds compile behind the tests at the lowest priority (nice 19,
+# in make's own session, so that the tests' programs, browsers and screen
+# readers come first): they take the processor time the tests leave idle.
+# Their output is in $(BUILDS_BEHIND_LOG); a build that fails fails make test-lanes.
+# Every lane runs to its end, and make test-lanes fails if one of them failed.
+TEST_LOGS = $(BUILD_DIR)/test-logs
+test-lanes: setup-tests build check-format scorm
+	@mkdir -p $(TEST_LOGS) && rm -rf $(TEST_LOGS)/*.log $(TAKEN)
+	@start=$$(date +%s); \
+	nice -n 19 $(MAKE) build-release build-sanitize >$(BUILDS_BEHIND_LOG) 2>&1 & behind=$$!; \
+	( $(MAKE) test-listening LANE_NEEDS= && $(TAKE_PAGE_TESTS) ) >$(TEST_LOGS)/listening.log 2>&1 & listening=$$!; \
+	$(MAKE) test-page LANE_NEEDS= TAKEN_AFRESH=0 >$(TEST_LOGS)/page.log 2>&1 & page=$$!; \
+	failed=""; \
+	if wait $$behind; then \
+		( $(MAKE) test-sanitized SANITIZED_NEEDS=; s=$$?; $(TAKE_PAGE_TESTS) && exit $$s ) >$(TEST_LOGS)/sanitized.log 2>&1 \
+			|| failed="$$failed sanitized"; \
+	else \
+		cat $(BUILDS_BEHIND_LOG); failed="$$failed release-or-sanitizer-build"; \
+	fi; \
+	wait $$listening || failed="$$failed listening"; \
+	wait $$page || failed="$$failed page"; \
+	for lane in listening page sanitized; do \
+		[ -f $(TEST_LOGS)/$$lane.log ] || continue; \
+		echo "==== make test-lanes, lane $$lane ($(TEST_LOGS)/$$lane.log)"; cat $(TEST_LOGS)/$$lane.log; \
+	done; \
+	for lane in listening page sanitized; do \
+		[ -f $(TEST_LOGS)/$$lane.log ] && echo "make test-lanes: lane $$lane ended $$(($$(stat -c %Y $(TEST_LOGS)/$$lane.log) - start)) s after the lanes began"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make test-lanes failed in:$$failed"; exit 1; fi
+
+# The lanes of make test-lanes, each also to be run alone; make test-lanes has built
+# what they need before it starts them, and has them build nothing.
+# The page's test files are shared out: the page lane runs them one at a
+# time, longest first, and the other two lanes, once their own tests are
+# done, take the files the page lane has not begun yet (web/tests/take_files.sh;
+# each file runs once, whichever lane takes it). Files not named here come last.
+PAGE_TESTS_LONGEST = platform language engines screen platform_return practice sentences page read_aloud
+WEB_TEST_ORDER = $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs) \
+                 $(filter-out $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs),$(wildcard web/tests/*.test.mjs))
+TAKEN = $(TEST_LOGS)/taken
+TAKE_PAGE_TESTS = $(WEB_TEST_ENV) ENGINES= bash web/tests/take_files.sh $(TAKEN) $(WEB_TEST_ORDER)
+LANE_NEEDS = build scorm
+SANITIZED_NEEDS = build-sanitize
+test-listening: $(LANE_NEEDS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(WEB_DIR) && ctest --output-on-failure -L screen-reader
+
+test-page: $(LANE_NEEDS)
+	@$(if $(filter 0,$(TAKEN_AFRESH)),,rm -rf $(TAKEN))
+	@$(TAKE_PAGE_TESTS)
+	@$(MAKE) bench-web SHORT=1
+
+test-sanitized: $(SANITIZED_NEEDS)
 	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
 
 # Every CTest test built with AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors.
