@@ -16,13 +16,17 @@ let list = null;
 let ready = false;
 
 // Each goes to its sentence; the program's record of the jump says what
-// is then on show and when the next tick is due.
-const go = (jump) => {
-    if (ready) jump(performance.now());
+// is then on show and when the next tick is due. (Each one function, not
+// a call through others: the browser compiles each on its first press.)
+const previous = () => {
+    if (ready) program._sommerfugl_previous(performance.now());
 };
-const previous = () => go((now) => program._sommerfugl_previous(now));
-const next = () => go((now) => program._sommerfugl_next(now));
-const goTo = (number) => go((now) => program._sommerfugl_go_to(now, number));
+const next = () => {
+    if (ready) program._sommerfugl_next(performance.now());
+};
+const goTo = (number) => {
+    if (ready) program._sommerfugl_go_to(performance.now(), number);
+};
 
 function numberIn(hash) {
     const prefix = `#${words.sentenceAddress}`;
