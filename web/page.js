@@ -257,4 +257,7 @@ connect(made);
 // its global object: the program (its exports sommerfugl_due,
 // sommerfugl_ticks... read what the page cannot show) and the layout chosen.
 Object.defineProperty(window, 'sommerfugl', {value: Object.freeze({program: made, layout: arrangement.layout})});
-createProgram(made);
+// The program is made in a task of its own, after this script's: the
+// browser compiles its factory when it runs, and the two together made one
+// long task of the start on a slow machine.
+setTimeout(() => createProgram(made), 0);
