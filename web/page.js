@@ -185,20 +185,24 @@ async function load() {
 // Once the page has started, what only going to a sentence runs is made
 // ready while the page has nothing to do, in a task of its own between two
 // ticks: the program's replay of the flight (see its sommerfugl_rehearse),
-// and the sentences laid out in the message box's font, so that the
-// learner's first press of Neste is as quick as the next ones. Nothing on
-// the page changes.
+// the sentences laid out in the message box's font, and the line of where
+// the learner is in its own, so that the learner's first press of Neste is
+// as quick as the next ones. Nothing on the page changes.
 function whenIdle(task) {
     if (window.requestIdleCallback) requestIdleCallback(task, {timeout: 1000});
     else setTimeout(task, 0);
 }
 
-// Each part in an idle moment of its own, so that neither keeps the page long.
+// Each part in an idle moment of its own, so that none keeps the page long.
 function rehearse() {
     if (ended) return;
     program._sommerfugl_rehearse();
     whenIdle(() => {
-        if (!ended) message.rehearse(sentences.shownTexts());
+        if (ended) return;
+        message.rehearse(sentences.shownTexts());
+        whenIdle(() => {
+            if (!ended) sentences.rehearsePlace();
+        });
     });
 }
 
@@ -253,4 +257,7 @@ connect(made);
 // its global object: the program (its exports sommerfugl_due,
 // sommerfugl_ticks... read what the page cannot show) and the layout chosen.
 Object.defineProperty(window, 'sommerfugl', {value: Object.freeze({program: made, layout: arrangement.layout})});
-createProgram(made);
+// The program is made in a task of its own, after this script's: the
+// browser compiles its factory when it runs, and the two together made one
+// long task of the start on a slow machine.
+setTimeout(() => createProgram(made), 0);

@@ -16,13 +16,17 @@ let list = null;
 let ready = false;
 
 // Each goes to its sentence; the program's record of the jump says what
-// is then on show and when the next tick is due.
-const go = (jump) => {
-    if (ready) jump(performance.now());
+// is then on show and when the next tick is due. (Each one function, not
+// a call through others: the browser compiles each on its first press.)
+const previous = () => {
+    if (ready) program._sommerfugl_previous(performance.now());
 };
-const previous = () => go((now) => program._sommerfugl_previous(now));
-const next = () => go((now) => program._sommerfugl_next(now));
-const goTo = (number) => go((now) => program._sommerfugl_go_to(now, number));
+const next = () => {
+    if (ready) program._sommerfugl_next(performance.now());
+};
+const goTo = (number) => {
+    if (ready) program._sommerfugl_go_to(performance.now(), number);
+};
 
 function numberIn(hash) {
     const prefix = `#${words.sentenceAddress}`;
@@ -131,9 +135,13 @@ export function mark(place) {
 // (between two, the one just gone); nothing before the first and at the
 // farewell. Shown and not said: no live region, and hidden from the
 // button's name, which stays its caption, so that a screen reader is not
-// told it again with each sentence it already hears.
+// told it again with each sentence it already hears. Its text changes in
+// place, in a text of its own.
 let placed = -1;
 let placeLine = null;
+let placeText = null;
+const placeWords = (number) => language.t(words.sentencePlacePattern)
+    .replace('{number}', String(number)).replace('{total}', String(texts.length - 1));
 export function showPlace(reached) {
     const number = reached >= 1 && reached < texts.length ? reached : 0;
     if (!toggle || number === placed) return;
@@ -142,15 +150,36 @@ export function showPlace(reached) {
         placeLine = document.createElement('span');
         placeLine.className = 'place';
         placeLine.setAttribute('aria-hidden', 'true');
+        placeText = placeLine.appendChild(document.createTextNode(''));
     }
     if (!number) {
-        language.unbind(placeLine, 'text');
+        language.unbind(placeText, 'text');
         placeLine.remove();
         return;
     }
-    language.bind(placeLine, 'text', () => language.t(words.sentencePlacePattern)
-        .replace('{number}', String(number)).replace('{total}', String(texts.length - 1)));
+    language.bind(placeText, 'text', () => placeWords(number));
     if (!placeLine.isConnected) toggle.appendChild(placeLine);
+}
+
+// The line of where the learner is has a font of its own (smaller, and
+// not bold): the first text laid out in it has the browser look that font
+// up at its size, which waits on the browser's own process, on the
+// learner's first press of Neste. Once the page is idle after its start, a
+// line of it is laid out once, unseen and unheard, in a box of its own at
+// the page's end with the button's font, and removed at once (as the
+// message's sentences are, in message.js).
+export function rehearsePlace() {
+    if (!toggle) return;
+    const copy = document.createElement('div');
+    copy.setAttribute('aria-hidden', 'true');
+    copy.style.cssText = `position:absolute;left:0;top:0;width:${toggle.offsetWidth}px;height:1px;`
+        + `visibility:hidden;contain:strict;font:${getComputedStyle(toggle).font}`;
+    const line = copy.appendChild(document.createElement('span'));
+    line.className = 'place';
+    line.textContent = placeWords(texts.length - 1);
+    document.body.appendChild(copy);
+    copy.getBoundingClientRect();
+    copy.remove();
 }
 
 // Left and Right go to the sentence before and the next one; Page Up and

@@ -457,13 +457,28 @@ async function jumpBenchmarks(browser) {
             await page.close();
         }
     };
+    // The bench's own callbacks in the page (the task that presses, the
+    // frame's callback, the task after it) are put there once and run once
+    // before any press is measured: sent anew with each press, each would
+    // be compiled again inside the tasks that the press is measured by (a
+    // third of a millisecond at full speed, counted four times over when
+    // slowed), which is the bench's work, not the page's.
+    const helpers = (page) => page.evaluate(() => {
+        window.benchFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        window.benchPress = (press) => new Promise((resolve) => setTimeout(() => {
+            if (press) document.getElementById('cmdNeste').click();
+            window.benchFrame().then(resolve);
+        }, 0));
+        return window.benchPress(false);
+    });
     // Pressed in a task of its own, resolved once the frame after it is over.
-    const inTask = async (page) => () => page.evaluate(() => new Promise((resolve) => setTimeout(() => {
-        document.getElementById('cmdNeste').click();
-        requestAnimationFrame(() => setTimeout(resolve, 0));
-    }, 0)));
+    const inTask = async (page) => {
+        await helpers(page);
+        return () => page.evaluate(() => window.benchPress(true));
+    };
     const withMouse = async (page) => {
-        const nextFrame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+        await helpers(page);
+        const nextFrame = () => page.evaluate(() => window.benchFrame());
         const [x, y] = await page.evaluate(() => {
             const box = document.getElementById('cmdNeste').getBoundingClientRect();
             return [box.x + box.width / 2, box.y + box.height / 2];

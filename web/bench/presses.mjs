@@ -46,16 +46,20 @@ async function session(browser, build) {
             }, 20);
         }));
         await page.evaluate(() => document.getElementById('cmdPause').click());
+        // The bench's own callbacks, put in the page and run once before
+        // the trace, so that their compiling is not counted in a press.
+        await page.evaluate(() => {
+            window.benchPress = (press) => new Promise((resolve) => setTimeout(() => {
+                if (press) document.getElementById('cmdNeste').click();
+                requestAnimationFrame(() => setTimeout(resolve, 0));
+            }, 0));
+            return window.benchPress(false);
+        });
         const cdp = await page.createCDPSession();
         await cdp.send('Emulation.setCPUThrottlingRate', {rate});
         await cdp.send('Tracing.start', {categories: 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline',
                                          transferMode: 'ReturnAsStream'});
-        for (let i = 0; i < pressCount; i++) {
-            await page.evaluate(() => new Promise((resolve) => setTimeout(() => {
-                document.getElementById('cmdNeste').click();
-                requestAnimationFrame(() => setTimeout(resolve, 0));
-            }, 0)));
-        }
+        for (let i = 0; i < pressCount; i++) await page.evaluate(() => window.benchPress(true));
         const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
         await cdp.send('Tracing.end');
         const {stream} = await complete;
