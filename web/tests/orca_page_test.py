@@ -27,6 +27,7 @@ Usage: orca_page_test.py --work DIR chromium|firefox path/to/sommerfugl.html [--
 """
 
 import builtins
+import json
 import pathlib
 import re
 import subprocess
@@ -63,6 +64,18 @@ class Orca:
         self.lines = []
         settings = work / "orca"
         settings.mkdir(exist_ok=True)
+        # Left to itself, Orca reads a page aloud from top to bottom once it
+        # has loaded (a minute of it here), its caret and the browser's focus
+        # moving on with it; a key stops the reading, and Orca then puts the
+        # focus where it stopped, between the key's press and its release:
+        # the button the key was for is not pressed. This listener has that
+        # reading turned off; the page's news are heard as before.
+        (settings / "user-settings.conf").write_text(json.dumps({
+            "general": {"sayAllOnLoad": False},
+            "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {}, "keybindings": {}}},
+            "pronunciations": {},
+            "keybindings": {},
+        }, indent=4) + "\n")
         # Orca's hang watchdog may end it with SIGKILL: a log opened
         # line-buffered loses nothing it wrote. Orca also refuses to start
         # where any process of the user is called orca, on any display of
@@ -104,6 +117,14 @@ class Orca:
         self.read += len(whole)
         self.lines += [m.group(1) for m in SPOKEN.finditer(whole.decode("utf-8", "replace"))]
         return list(self.lines)
+
+    def logged(self, words):
+        """Whether Orca's debug log holds these words anywhere."""
+        try:
+            with builtins.open(self.log, "rb") as log:
+                return words.encode() in log.read()
+        except FileNotFoundError:
+            return False
 
     def stop(self):
         if self.process.poll() is None:
@@ -302,6 +323,9 @@ def main():
     if not failures and not stack_failures:
         failures = (check_nynorsk(lines) if args.lang == "nn"
                     else check_lines(lines, ended_by, args.spoken_form, practice_from))
+    if orca.logged("WEB: Doing SayAll"):
+        failures.append("Orca read the page aloud as it loaded, moving the focus on its own: its settings were not"
+                        " taken")
     finish(began, failures, stack_failures)
 
 
