@@ -225,14 +225,17 @@ function finished({right, total, missed, text, missedHeading}) {
 
 // Where the page scrolls, the question and its answers come into view with
 // the sentence above them: the page goes to its top, then down as far as
-// the answers need, but never past the top of the panel with the sentence,
-// nor, where the room and the panel stay in view, the question under them.
+// the answers need, but never past the top of the panel with the sentence.
+// An article's question stays clear of the room and the panel where those
+// stay in view; elsewhere, where the sentence cannot show with the cells,
+// the question and the cells at least.
 function bringIntoView(onChart) {
     window.scrollTo(0, 0);
     const stays = toggle.closest('.block').getBoundingClientRect();
     const below = (onChart ? cells.at(-1) : answers).getBoundingClientRect().bottom - window.innerHeight;
-    const pinned = onChart && document.documentElement.hasAttribute('data-pinned');
-    if (below > 0) window.scrollTo(0, Math.min(below, pinned ? line.getBoundingClientRect().top - stays.bottom : stays.top));
+    const pinned = document.documentElement.hasAttribute('data-pinned');
+    const question = line.getBoundingClientRect().top - (pinned ? stays.bottom : 0);
+    if (below > 0) window.scrollTo(0, Math.min(below, onChart && (pinned || below > stays.top) ? question : stays.top));
 }
 
 // What the program's record tells of practice, its texts in the learner's

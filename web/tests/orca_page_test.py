@@ -9,12 +9,18 @@ sentence to sentence: Forrige setning (the first), Forrige setning again
 (the first once more: the same sentence asked for again), Neste setning
 (the second); then practice: Øv, the list Setninger and its link to the
 last sentence, which asks "Dativ eller akkusativ?", Dativ (a wrong answer),
-and Neste setning to the farewell and its score; and presses Slutt. Then
+and Neste setning to the farewell and its score; then the article: Artikkel,
+the list's link to a late sentence, which asks "Hvilken artikkel?", answered
+from the keyboard on the chart's cells (Tab to the grid, the arrows, Enter)
+wrong, Neste setning to the next, answered right, and Neste setning to the
+farewell and its score; and presses Slutt. Then
 checks the lines Orca spoke: each sentence once each time it comes, with its
 case once and the case never alone; the first sentence again after Start
 and after each jump to it; the second with its case; practice's question,
-its feedback and the score once each; and Slutt heard, as its line or as
-the window closing.
+its feedback and the score once each; each article's question, its
+sentence with the gap and its feedback once each, the article never heard
+while it is asked, and the round's score once; and Slutt heard, as its line
+or as the window closing.
 
 With --lang nn the page opens in Nynorsk, and the scenario is the news of
 the pause instead: once the first sentence has come, the focus goes to
