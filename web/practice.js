@@ -82,7 +82,7 @@ function showPanel(onChart = false) {
 // stand in several. The arrow keys move through the grid, Tab leaves it.
 function arm(asking) {
     if (!asking && cells.some((cell) => cell.contains(document.activeElement))) toggle.focus();
-    // A grid while it answers: a screen reader then leaves the arrow keys to it.
+    // A grid while it answers: a screen reader may then leave the arrow keys to it (Orca in Firefox does).
     cells[0]?.closest('.block').setAttribute('role', asking ? 'grid' : 'table');
     cells.forEach((cell, i) => {
         const caption = cell.dataset.caption;
