@@ -64,10 +64,17 @@ function clear() {
     if (!on) drop(panel);
 }
 
-function showPanel() {
-    const block = toggle.closest('.block');
-    panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as the panel
-    block.after(panel);
+// Under the panel of buttons; while an article is asked, just above the
+// chart's articles, so that the question, the choice and the cells that
+// answer it can be in view together under the room and the panel.
+function showPanel(onChart = false) {
+    const block = onChart ? cells[0].closest('.block') : toggle.closest('.block');
+    if ((onChart ? panel.nextElementSibling : panel.previousElementSibling) === block) return;
+    const focused = panel.contains(document.activeElement) && document.activeElement;
+    panel.style.setProperty('--bw', block.style.getPropertyValue('--bw')); // as wide as its neighbour
+    if (onChart) block.before(panel);
+    else block.after(panel);
+    if (focused) focused.focus(); // a move loses it
 }
 
 // The article asked for is answered on the chart: each cell a button named
@@ -75,6 +82,8 @@ function showPanel() {
 // stand in several. The arrow keys move through the grid, Tab leaves it.
 function arm(asking) {
     if (!asking && cells.some((cell) => cell.contains(document.activeElement))) toggle.focus();
+    // A grid while it answers: a screen reader may then leave the arrow keys to it (Orca in Firefox does).
+    cells[0]?.closest('.block').setAttribute('role', asking ? 'grid' : 'table');
     cells.forEach((cell, i) => {
         const caption = cell.dataset.caption;
         if (!asking) {
@@ -217,10 +226,16 @@ function finished({right, total, missed, text, missedHeading}) {
 // Where the page scrolls, the question and its answers come into view with
 // the sentence above them: the page goes to its top, then down as far as
 // the answers need, but never past the top of the panel with the sentence.
+// An article's question stays clear of the room and the panel where those
+// stay in view; elsewhere, where the sentence cannot show with the cells,
+// the question and the cells at least.
 function bringIntoView(onChart) {
     window.scrollTo(0, 0);
+    const stays = toggle.closest('.block').getBoundingClientRect();
     const below = (onChart ? cells.at(-1) : answers).getBoundingClientRect().bottom - window.innerHeight;
-    if (below > 0) window.scrollTo(0, Math.min(below, toggle.closest('.block').getBoundingClientRect().top));
+    const pinned = document.documentElement.hasAttribute('data-pinned');
+    const question = line.getBoundingClientRect().top - (pinned ? stays.bottom : 0);
+    if (below > 0) window.scrollTo(0, Math.min(below, onChart && (pinned || below > stays.top) ? question : stays.top));
 }
 
 // What the program's record tells of practice, its texts in the learner's
@@ -234,6 +249,7 @@ export function news(told) {
         if (!told.feedback) unlight();
         if (told.article) drop(answers);
         else line.after(answers);
+        showPanel(told.article);
         arm(told.article);
         // A second article of the sentence follows the first one's feedback.
         const text = told.feedback ? `${told.feedback} ${told.questionText}` : told.questionText;

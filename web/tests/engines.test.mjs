@@ -348,36 +348,64 @@ const checks = [
         for (const [width, height] of [[844, 390], [390, 844]]) await cordShows(engine, t, width, height);
     }],
 
-    // A laptop's 1280 x 1024 at 200 % zoom, 640 x 512 CSS pixels (at 2x where
-    // the driver makes that, WebKit's at 1x): when practice asks, its
-    // question and both answers come into view with the sentence, the page
-    // scrolled where it had to be.
-    ['at 640 x 512, practice\'s question and its answers are in view when asked', async (engine, t) => {
-        const ratio = engine.ratios.includes(2) ? 2 : 1;
-        const view = await engine.open(pageUrl, {width: 640, height: 512, ratio});
-        await view.evaluate(ticksRun, 1);
-        const asked = await view.evaluate(`() => new Promise((resolve) => {
-            window.scrollTo(0, document.documentElement.scrollHeight); // the learner has scrolled to the nouns
-            document.getElementById('cmdOv').click();
-            document.getElementById('cmdNeste').click();
-            const look = () => {
-                const answers = [...document.querySelectorAll('#ovelse .answers button')];
-                if (!answers.length) return setTimeout(look, 20);
-                requestAnimationFrame(() => requestAnimationFrame(() => {
-                    const parts = [document.querySelector('#ovelse p'), ...answers, document.getElementById('lblMelding')];
-                    resolve({width: innerWidth, height: innerHeight, parts: parts.map((part) => {
-                        const box = part.getBoundingClientRect();
-                        return {id: part.id || part.textContent, top: box.top, bottom: box.bottom, left: box.left, right: box.right};
-                    })});
-                }));
-            };
-            look();
-        })`);
-        writeFileSync(path.join(screens, `${engine.name}-practice-640x512-${ratio}x.png`), await view.screenshot());
-        await view.close();
-        t.diagnostic(`at ${ratio}x: ${asked.parts.map((p) => `${p.id} ${p.top.toFixed(0)}-${p.bottom.toFixed(0)}`).join(', ')}`);
-        const outside = asked.parts.filter((p) => p.top < 0 || p.left < 0 || p.bottom > asked.height + 0.5 || p.right > asked.width + 0.5);
-        assert.deepEqual(outside, [], `outside the ${asked.width} x ${asked.height} view`);
+    // When practice asks, its question comes into view with the sentence and
+    // what answers it, the page scrolled where it had to be, none of them
+    // under the room and the panel where those stay in view: the case's two
+    // answers, or the article's choice and the chart's twelve cells (where
+    // nothing stays in view and the sentence is too far above the last of
+    // them to show with it, the question and the answers). On a
+    // laptop's 1280 x 1024 at 200 % zoom, 640 x 512 CSS pixels (at 2x where
+    // the driver makes that, WebKit's at 1x), and on a phone held upright
+    // (in WebKit, in a frame).
+    ['practice\'s question, the sentence and the answers in view together when asked, at 640 x 512 and on a phone', async (engine, t) => {
+        const faults = [];
+        for (const [width, height, ratio, article] of [[640, 512, 2, false], [640, 512, 2, true], [390, 844, 1, false],
+                                                       [390, 844, 1, true]]) {
+            const shown = engine.ratios.includes(ratio) ? ratio : 1;
+            const framed = width < engine.minWidth;
+            const view = await engine.open(framed ? httpUrl : pageUrl, {width, height, ratio: shown,
+                                                                       frame: framed ? frameUrl(width, height) : null});
+            await view.evaluate(ticksRun, 1);
+            const asked = await view.evaluate(`(article) => new Promise((resolve) => {
+                window.scrollTo(0, document.documentElement.scrollHeight); // the learner has scrolled to the nouns
+                document.getElementById('cmdOv').click();
+                if (article) document.querySelector('#ovelse .kinds [role="radio"]:last-child').click();
+                document.getElementById('cmdNeste').click();
+                const answers = () => [...document.querySelectorAll(article ? '#ovelse .kinds button, .article > button'
+                                                                            : '#ovelse .answers button')];
+                const look = () => {
+                    if (!document.querySelector(article ? '.article > button' : '#ovelse .answers button')) return setTimeout(look, 20);
+                    requestAnimationFrame(() => requestAnimationFrame(() => {
+                        const parts = [document.querySelector('#ovelse p'), document.getElementById('lblMelding'), ...answers()];
+                        // Where nothing stays in view, the sentence may be too far above the last answer to show with it.
+                        const tall = !document.documentElement.hasAttribute('data-pinned')
+                            && parts.at(-1).getBoundingClientRect().bottom - parts[1].getBoundingClientRect().top > innerHeight;
+                        resolve({width: innerWidth, height: innerHeight, tall, parts: parts.map((part) => {
+                            const box = part.getBoundingClientRect();
+                            // What shows at its middle: itself, or what lies over it.
+                            const over = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+                            return {id: part.id || part.getAttribute('aria-label') || part.textContent, top: box.top, bottom: box.bottom,
+                                    left: box.left, right: box.right,
+                                    under: over && !part.contains(over) ? over.id || over.closest('[id]')?.id || over.localName : null};
+                        })});
+                    }));
+                };
+                look();
+            })`, article);
+            const name = `${width}x${height}-${shown}x-${article ? 'artikkel' : 'kasus'}`;
+            writeFileSync(path.join(screens, `${engine.name}-practice-${name}.png`), await view.screenshot());
+            await view.close();
+            t.diagnostic(`${name}${framed ? ' in a frame' : ''}: ${asked.parts.slice(0, 3).map((p) => `${p.id} ${p.top.toFixed(0)}-${p.bottom.toFixed(0)}`).join(', ')}, `
+                         + `last ${asked.parts.at(-1).top.toFixed(0)}-${asked.parts.at(-1).bottom.toFixed(0)}`);
+            if (asked.tall) t.diagnostic(`${name}: the sentence and the last answer do not fit together: the question and the answers are`);
+            for (const p of asked.parts) {
+                if (asked.tall && p.id === 'lblMelding') continue;
+                if (p.top < 0 || p.left < 0 || p.bottom > asked.height + 0.5 || p.right > asked.width + 0.5)
+                    faults.push(`${name}: ${p.id} outside the ${asked.width} x ${asked.height} view: ${p.top.toFixed(0)}-${p.bottom.toFixed(0)}`);
+                else if (p.under) faults.push(`${name}: ${p.id} under ${p.under}`);
+            }
+        }
+        assert.deepEqual(faults, []);
     }],
 
     ['the chart\'s text is sharp, at 1024 x 768', async (engine, t) => {

@@ -165,6 +165,17 @@ def feedback(right, case):
     return PRACTICE["right" if right else "wrong"][case]
 
 
+# The article asked on the chart's cells, and the feedback on an answer: the
+# right article, its case and gender, and why.
+ARTICLE_QUESTION = "Hvilken artikkel?"
+
+
+def article_feedback(right, article):
+    return "%s: %s – %s, %s: %s stedet." % ("Riktig" if right else "Ikke helt", article["article"],
+                                            article["case"].lower(), article["gender"],
+                                            "på" if article["case"] == "Dativ" else "til")
+
+
 def score(right, total):
     return "Du fikk %d av %d riktig." % (right, total)
 
