@@ -23,19 +23,17 @@ Usage: atspi_article_test.py path/to/sommerfugl
 """
 
 import os
-import subprocess
 import sys
 import time
 
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from bus_steps import (LIMIT_APPEAR, LIMIT_STEP, Heard, check, descendants, find, find_application,  # noqa: E402
+from bus_steps import (LIMIT_STEP, Heard, check, descendants, find,  # noqa: E402
                        finish, key, lesson_colour, on_show, pause, pixel_inside, press, run, start_program,
-                       stop_program, wait_for)
+                       stop_program, wait_for, window_with_focus)
 from lesson_facts import LESSON, ZONES  # noqa: E402
 
-TITLE = "Vekselspreposisjonene"
 WORDS = LESSON["practice"]["nb"]
 QUESTION = "Hvilken artikkel?"
 KINDS = ["Kasus", "Artikkel"]
@@ -85,12 +83,7 @@ def gapped_at(zone, part):
 
 
 def scenario():
-    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR, stack=True)
-    frame = app.getChildAtIndex(0)
-    yield from wait_for(lambda: frame.getState().contains(pyatspi.STATE_SHOWING), "the window on show", LIMIT_APPEAR,
-                        stack=True)
-    subprocess.run(["xdotool", "search", "--sync", "--name", TITLE, "windowfocus", "--sync"],
-                   check=False, timeout=LIMIT_STEP)
+    frame = yield from window_with_focus()
     press(find(frame, "check box", "Øv"))
     kinds = yield from wait_for(lambda: [node for node in descendants(frame) if node.getRoleName() == "radio button"
                                          and node.getState().contains(pyatspi.STATE_SHOWING)],
@@ -115,8 +108,8 @@ def scenario():
         key("Right")
         for part, article in enumerate(zone["gapArticles"]):
             where = "sentence %d, article %d" % (number, part + 1)
-            asked = yield from wait_for(lambda: next((said for said in HEARD.since(mark) if said.endswith(QUESTION)),
-                                                     None), "the question at " + where, LIMIT_STEP)
+            yield from wait_for(lambda: any(said.endswith(QUESTION) for said in HEARD.since(mark)),
+                                "the question at " + where, LIMIT_STEP)
             heard = HEARD.since(mark)
             if part == 0:
                 check(heard[:2] == [gapped_at(zone, 0), QUESTION],

@@ -20,18 +20,16 @@ Usage: atspi_practice_test.py path/to/sommerfugl
 """
 
 import os
-import subprocess
 import sys
 import time
 
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from bus_steps import (LIMIT_APPEAR, LIMIT_STEP, Heard, check, find, find_application, finish, key,  # noqa: E402
-                       lesson_colour, pixel_inside, press, run, start_program, stop_program, wait_for)
+from bus_steps import (LIMIT_STEP, Heard, check, find, finish, key, lesson_colour, pixel_inside,  # noqa: E402
+                       press, run, start_program, stop_program, wait_for, window_with_focus)
 from lesson_facts import LESSON, ZONES, caption  # noqa: E402
 
-TITLE = "Vekselspreposisjonene"
 WORDS = LESSON["practice"]["nb"]
 QUESTION = WORDS["question"]
 WRONG = {3, 8, 12}  # twelve of fifteen right, as lesson.json's score has it
@@ -56,12 +54,7 @@ def heard_since(since):
 
 
 def scenario():
-    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR, stack=True)
-    frame = app.getChildAtIndex(0)
-    yield from wait_for(lambda: frame.getState().contains(pyatspi.STATE_SHOWING), "the window on show", LIMIT_APPEAR,
-                        stack=True)
-    subprocess.run(["xdotool", "search", "--sync", "--name", TITLE, "windowfocus", "--sync"],
-                   check=False, timeout=LIMIT_STEP)
+    frame = yield from window_with_focus()
     # A button that stays pressed in: to the toolkit's bridge, a check box.
     press(find(frame, "check box", "Øv"))
     # Held by the learner as well, so that no tick of the flight comes between

@@ -88,6 +88,23 @@ def plain(text):
     return text.rstrip(".").strip()
 
 
+def heard(pressed, language, what):
+    """Orca's log of the keys pressed: when each key went, all it said, and its notifications.
+
+    Ends the test with status 75 where the stack under it failed to listen."""
+    try:
+        out, keys_at, speech = listen_keys(sys.argv[1], sys.argv[2], pressed, language)
+    except subprocess.TimeoutExpired:
+        print("STACK: Orca's listening did not end in time %s" % what)
+        sys.exit(STACK_DID_NOT_START)
+    print(out)
+    if not orca_came_up(out):
+        print("STACK: Orca never began to listen (no %r in its log)" % ORCA_LISTENING)
+        sys.exit(STACK_DID_NOT_START)
+    notes = [plain(NOTIFICATION.sub("", text)) for _, text in speech if NOTIFICATION.match(text)]
+    return keys_at, speech, notes
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: orca_practice_test.py path/to/sommerfugl path/to/orca_listen.sh")
@@ -98,32 +115,13 @@ def main():
         sys.exit(77)
     failures = []
     for language in ("nb", "nn"):
-        pressed = [(key, None) for key in keys()]
-        try:
-            out, _, speech = listen_keys(sys.argv[1], sys.argv[2], pressed, language)
-        except subprocess.TimeoutExpired:
-            print("STACK: Orca's listening did not end in time under LANGUAGE=%s" % language)
-            sys.exit(STACK_DID_NOT_START)
-        print(out)
-        if not orca_came_up(out):
-            print("STACK: Orca never began to listen (no %r in its log)" % ORCA_LISTENING)
-            sys.exit(STACK_DID_NOT_START)
-        notes = [plain(NOTIFICATION.sub("", text)) for _, text in speech if NOTIFICATION.match(text)]
+        _, _, notes = heard([(key, None) for key in keys()], language, "under LANGUAGE=%s" % language)
         for text, times in expected(language):
             if notes.count(plain(text)) != times:
                 failures.append("LANGUAGE=%s: Orca said %r %d times, not %d; its notifications: %s"
                                 % (language, text, notes.count(plain(text)), times, notes))
     pressed = [(key, None) for key in article_keys()]
-    try:
-        out, keys_at, speech = listen_keys(sys.argv[1], sys.argv[2], pressed, "nb")
-    except subprocess.TimeoutExpired:
-        print("STACK: Orca's listening did not end in time for the articles")
-        sys.exit(STACK_DID_NOT_START)
-    print(out)
-    if not orca_came_up(out):
-        print("STACK: Orca never began to listen (no %r in its log)" % ORCA_LISTENING)
-        sys.exit(STACK_DID_NOT_START)
-    notes = [plain(NOTIFICATION.sub("", text)) for _, text in speech if NOTIFICATION.match(text)]
+    keys_at, speech, notes = heard(pressed, "nb", "for the articles")
     for text, times in article_expected():
         if notes.count(plain(text)) != times:
             failures.append("articles: Orca said %r %d times, not %d; its notifications: %s"

@@ -148,6 +148,17 @@ def find_application(name="sommerfugl", marker="Øv"):
     return None
 
 
+def window_with_focus(title="Vekselspreposisjonene"):
+    """Yields until the program's window is on show with the keyboard's focus; returns its frame."""
+    app = yield from wait_for(find_application, "the program on the accessibility desktop", LIMIT_APPEAR, stack=True)
+    frame = app.getChildAtIndex(0)
+    yield from wait_for(lambda: frame.getState().contains(pyatspi.STATE_SHOWING), "the window on show", LIMIT_APPEAR,
+                        stack=True)
+    subprocess.run(["xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync"],
+                   check=False, timeout=LIMIT_STEP)
+    return frame
+
+
 def find(root, role, name):
     """The node on show under root with that role and name, or None."""
     for node in descendants(root):
