@@ -123,10 +123,10 @@ constexpr std::string_view genderWord(layout::Gender gender)
     return {};
 }
 
-// Practice: the learner says each sentence's case before the chart lights it.
+// Practice: the learner gives each sentence's case, or its articles, before the chart lights it.
 inline constexpr std::string_view practiceCaption = "Øv";
 inline constexpr std::string_view practiceDescription
-    = "Spør om dativ eller akkusativ ved hver setning før tabellen viser svaret.";
+    = "Spør etter kasus eller artikkel ved hver setning før tabellen viser svaret.";
 inline constexpr std::string_view practiceQuestion = "Dativ eller akkusativ?";
 
 // The two answers bear the names of the cases; their keys are the names' first letters.

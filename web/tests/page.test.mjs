@@ -171,7 +171,7 @@ test('a screen reader hears each sentence with its case, once', async () => {
         ['Pause', 'Setter flyturen på pause eller lar den fortsette.'], ['Les opp', 'Leser hver ny setning høyt på tysk.'],
         ['Forrige setning', 'Går til setningen før den som vises.'], ['Neste setning', 'Går til neste setning.'],
         ['Setninger', 'Viser eller skjuler listen over setningene.'],
-        ['Øv', 'Spør om dativ eller akkusativ ved hver setning før tabellen viser svaret.'],
+        ['Øv', 'Spør etter kasus eller artikkel ved hver setning før tabellen viser svaret.'],
     ]);
     // The pictures: the room and the one butterfly, each named once; its frames are not there for a screen reader.
     assert.deepEqual(nodes.filter((node) => node.role?.value === 'image' && !node.ignored).map((node) => node.name.value),

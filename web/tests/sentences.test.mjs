@@ -286,7 +286,7 @@ test('the buttons are named for a screen reader by their captions and say what t
     assert.deepEqual(buttons.slice(4), [
         ['Forrige setning', 'Går til setningen før den som vises.'], ['Neste setning', 'Går til neste setning.'],
         ['Setninger', 'Viser eller skjuler listen over setningene.'],
-        ['Øv', 'Spør om dativ eller akkusativ ved hver setning før tabellen viser svaret.'],
+        ['Øv', 'Spør etter kasus eller artikkel ved hver setning før tabellen viser svaret.'],
     ]);
     // Each name holds what the button shows.
     const captions = await flight.page.evaluate(() => ['cmdForrige', 'cmdNeste', 'cmdSetninger', 'cmdOv']
