@@ -5,7 +5,7 @@
 # reader would meet it. Skips (status 77) only where the stack is missing.
 # Usage: atspi_test.sh [SCRIPT] path/to/sommerfugl (SCRIPT: atspi_test.py unless named)
 missing=""
-for command in xvfb-run dbus-run-session xdotool; do
+for command in Xvfb dbus-run-session xdotool; do
     command -v "$command" >/dev/null 2>&1 || missing="$missing $command"
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing="$missing at-spi-bus-launcher"
@@ -22,5 +22,5 @@ if [ $# -eq 2 ]; then
     script=$1
     shift
 fi
-exec xvfb-run -a -s "-screen 0 1024x768x24" \
+exec bash "$(dirname "$0")/../tools/with_display.sh" \
     dbus-run-session -- /usr/bin/python3 -B "$(dirname "$0")/$script" "$@"

@@ -102,7 +102,7 @@ def main():
     if len(args) != 2:
         sys.exit("usage: orca_keys_test.py [--nynorsk] path/to/sommerfugl path/to/orca_listen.sh")
     expected = NYNORSK_KEYS if nynorsk else KEYS
-    missing = [c for c in ("orca", "xvfb-run", "dbus-run-session", "xdotool", "speech-dispatcher")
+    missing = [c for c in ("orca", "Xvfb", "dbus-run-session", "xdotool", "speech-dispatcher")
                if shutil.which(c) is None]
     if missing:
         print("SKIPPED: missing %s (tools/setup.sh installs them)" % " ".join(missing))

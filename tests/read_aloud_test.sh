@@ -13,7 +13,7 @@ if [ -z "${READ_ALOUD_INSIDE:-}" ]; then
         exit 77
     fi
     missing=""
-    for command in xvfb-run dbus-run-session xdotool speech-dispatcher; do
+    for command in Xvfb dbus-run-session xdotool speech-dispatcher; do
         command -v "$command" >/dev/null 2>&1 || missing="$missing $command"
     done
     [ -x /usr/libexec/at-spi-bus-launcher ] || missing="$missing at-spi-bus-launcher"
@@ -29,7 +29,7 @@ if [ -z "${READ_ALOUD_INSIDE:-}" ]; then
         echo "SKIPPED: missing:$missing (tools/setup.sh --tests installs them)"
         exit 77
     fi
-    exec env READ_ALOUD_INSIDE=1 xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- sh "$0" "$@"
+    exec env READ_ALOUD_INSIDE=1 bash "$(dirname "$0")/../tools/with_display.sh" dbus-run-session -- sh "$0" "$@"
 fi
 
 program=$(realpath "$1")

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 if [ -z "${ORCA_LISTEN_INSIDE:-}" ]; then
-    exec env ORCA_LISTEN_INSIDE=1 xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@"
+    exec env ORCA_LISTEN_INSIDE=1 bash "$(dirname "$0")/with_display.sh" dbus-run-session -- bash "$0" "$@"
 fi
 
 program=$(realpath "$1")

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${SOMMERFUGL_SESSION_INSIDE:-}" ]; then
     missing=""
-    for command in xvfb-run dbus-run-session xdotool; do
+    for command in Xvfb dbus-run-session xdotool; do
         command -v "$command" >/dev/null 2>&1 || missing="$missing $command"
     done
     [ -x /usr/libexec/at-spi-bus-launcher ] || missing="$missing at-spi-bus-launcher"
@@ -36,7 +36,7 @@ if [ -z "${SOMMERFUGL_SESSION_INSIDE:-}" ]; then
         echo "SKIPPED: the screen-reader stack is missing:$missing (tools/setup.sh --tests installs it)"
         exit 77
     fi
-    exec env SOMMERFUGL_SESSION_INSIDE=1 xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@"
+    exec env SOMMERFUGL_SESSION_INSIDE=1 bash "$here/../../tools/with_display.sh" dbus-run-session -- bash "$0" "$@"
 fi
 
 work=$(mktemp -d /tmp/sommerfugl-screen-reader.XXXXXX)
