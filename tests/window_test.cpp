@@ -48,6 +48,16 @@ protected:
     }
     QImage shot() { return program.window().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    // A tick by hand, with the window's own timer stopped after it: where
+    // paints are counted, a tick of the real timer (armed when the window
+    // loads and again where the pace changes) would land between two looks
+    // on a slow machine and paint what the test did not do.
+    void tickAlone()
+    {
+        program.flight().tick();
+        flightTimer(program.window())->stop();
+    }
+
     // The butterfly shows its frame picture, unscaled, at the rounded pixel position of left and top.
     void expectButterflyAt(const QImage& image, QPoint at, Frame frame)
     {
@@ -281,7 +291,8 @@ TEST_F(WindowTest, RepaintsOnlyWhatChanged)
     FormWindow& window = program.window();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    runTicks(20); // in the first sentence's zone
+    runTicks(19);
+    tickAlone(); // in the first sentence's zone
     flushPaints();
     PaintMeter meter(&window);
 
@@ -295,7 +306,7 @@ TEST_F(WindowTest, RepaintsOnlyWhatChanged)
 
     // A tick inside the zone paints the butterfly's old and new places only.
     const QRect before = butterfly(window)->geometry();
-    program.flight().tick();
+    tickAlone();
     const QRect after = butterfly(window)->geometry();
     flushPaints();
     EXPECT_GT(meter.paintEvents(), 0);
@@ -313,12 +324,13 @@ TEST_F(WindowTest, TheTailOutOfSightPaintsNothing)
     FormWindow& window = program.window();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    runTicks(1700); // the farewell is on show; the butterfly is past the left edge
+    runTicks(1699);
+    tickAlone(); // the farewell is on show; the butterfly is past the left edge
     flushPaints();
     ASSERT_LT(butterfly(window)->geometry().right(), 0);
     PaintMeter meter(&window);
     for (int i = 0; i < 50; ++i) {
-        program.flight().tick();
+        tickAlone();
         flushPaints();
     }
     EXPECT_EQ(meter.paintEvents(), 0);
