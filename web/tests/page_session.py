@@ -141,7 +141,11 @@ def application(name):
 
 
 def busy(node):
+    """Whether node says it is busy, asked of the browser afresh: a busy
+    state read from libatspi's cache can outlive the page's build where the
+    event that ended it was missed."""
     try:
+        node.clear_cache()
         return node.getState().contains(pyatspi.STATE_BUSY)
     except Exception:
         return False
@@ -196,6 +200,28 @@ def browser_document(application_name):
     return None
 
 
+# libatspi keeps what it has read of a browser's nodes and mends it from the
+# events the browser sends. A document read while the page was still being
+# built can stay as it was read where such an event is missed (seen with
+# Firefox on a loaded machine: the page whole on the screen, and on the bus
+# the document's old name and children from the cache, until the test gave
+# up). A browser's document not yet ready is therefore read afresh, at most
+# once a second.
+READ_AFRESH_EVERY = 1.0
+_read_afresh_at = [0.0]
+
+
+def _read_afresh(app):
+    now = time.monotonic()
+    if now - _read_afresh_at[0] < READ_AFRESH_EVERY:
+        return
+    _read_afresh_at[0] = now
+    try:
+        app.clear_cache()  # the application and every node under it
+    except Exception:
+        pass
+
+
 def find_document(application_name, buttons=BUTTONS):
     """The page's document, once it has all its buttons and its window is no
     longer busy (the page builds it in steps); None until then."""
@@ -210,6 +236,7 @@ def find_document(application_name, buttons=BUTTONS):
                     return node
         except Exception:
             continue
+    _read_afresh(app)
     return None
 
 
