@@ -3,8 +3,9 @@
 """What Orca says of practice on the desktop, in Bokmål and in Nynorsk.
 
 For each standard, runs tools/orca_listen.sh with the program under that
-LANGUAGE and presses, while the first sentence is on show: O (practice
-on), Right (the second sentence, which asks), its answer, right; Tab to
+LANGUAGE and presses, while the first sentence is on show: P (the flight
+held, so that it does not move on between two keys), O (practice on),
+Right (the second sentence, which asks), its answer, right; Tab to
 Setninger, Space, End (the last sentence), Return (the fifteenth, which
 asks), its answer, wrong; and Right to the farewell. Orca must say the question once after each
 sentence that asks, each feedback once, and the score, one of fifteen,
@@ -49,7 +50,7 @@ def keys():
     first = KEY_OF[FIRST_CASE].lower()  # right
     last = KEY_OF[OTHER[LAST_CASE]].lower()  # wrong
     # From Start: Slutt, the choice of what is asked, Forrige, Neste, Setninger.
-    return ["o", "Right", first] + ["Tab"] * 5 + ["space", "End", "Return", last, "Right"]
+    return ["p", "o", "Right", first] + ["Tab"] * 5 + ["space", "End", "Return", last, "Right"]
 
 
 def expected(language):
@@ -91,15 +92,27 @@ def plain(text):
 def heard(pressed, language, what):
     """Orca's log of the keys pressed: when each key went, all it said, and its notifications.
 
-    Ends the test with status 75 where the stack under it failed to listen."""
-    try:
-        out, keys_at, speech = listen_keys(sys.argv[1], sys.argv[2], pressed, language)
-    except subprocess.TimeoutExpired:
-        print("STACK: Orca's listening did not end in time %s" % what)
-        sys.exit(STACK_DID_NOT_START)
-    print(out)
-    if not orca_came_up(out):
-        print("STACK: Orca never began to listen (no %r in its log)" % ORCA_LISTENING)
+    Ends the test with status 75 where the stack under it failed to listen.
+    The keys go to the window that has the focus: where Orca did not say the
+    Start button, which has the focus as the window opens, before the first
+    key, the window never had it (a slow start on a loaded machine), and the
+    keys went nowhere; it listens once more, and where that fails too the
+    stack did not come up."""
+    for attempt in (1, 2):
+        try:
+            out, keys_at, speech = listen_keys(sys.argv[1], sys.argv[2], pressed, language)
+        except subprocess.TimeoutExpired:
+            print("STACK: Orca's listening did not end in time %s" % what)
+            sys.exit(STACK_DID_NOT_START)
+        print(out)
+        if not orca_came_up(out):
+            print("STACK: Orca never began to listen (no %r in its log)" % ORCA_LISTENING)
+            sys.exit(STACK_DID_NOT_START)
+        first_key = keys_at[0][1] if keys_at else float("inf")
+        if any(when < first_key and text.startswith("Start") for when, text in speech):
+            break
+        print("STACK: Orca did not say the Start button before the first key %s (attempt %d)" % (what, attempt))
+    else:
         sys.exit(STACK_DID_NOT_START)
     notes = [plain(NOTIFICATION.sub("", text)) for _, text in speech if NOTIFICATION.match(text)]
     return keys_at, speech, notes
@@ -108,7 +121,7 @@ def heard(pressed, language, what):
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: orca_practice_test.py path/to/sommerfugl path/to/orca_listen.sh")
-    missing = [c for c in ("orca", "xvfb-run", "dbus-run-session", "xdotool", "speech-dispatcher")
+    missing = [c for c in ("orca", "Xvfb", "dbus-run-session", "xdotool", "speech-dispatcher")
                if shutil.which(c) is None]
     if missing:
         print("SKIPPED: missing %s (tools/setup.sh installs them)" % " ".join(missing))
