@@ -314,6 +314,11 @@ class WebKitEngine {
                 await sleep(50);
             }
         }
+        await this.startSession();
+    }
+
+    // A browser of the driver's, with its window; the window's frame measured.
+    async startSession() {
         const {sessionId} = await this.call('POST', '/session', {capabilities: {alwaysMatch: {
             'webkitgtk:browserOptions': {binary: miniBrowserPath, args: ['--automation']},
         }}}, {timeout: 60000});
@@ -330,11 +335,27 @@ class WebKitEngine {
 
     // frame: a page that shows the page in a frame of width x height (see
     // framePage), through which a screen narrower than the window is shown.
-    async open(url, {width, height, ratio = 1, frame = null}) {
+    // A browser whose web process went away (now and then on a loaded
+    // machine: the driver answers "invalid session id", or an unknown error
+    // with no message) is started afresh in a new session, once, for the
+    // page that was to be opened.
+    async open(url, size) {
+        try {
+            return await this.openOnce(url, size);
+        } catch (error) {
+            if (!/invalid session id|session deleted|unknown error: (undefined)?$/.test(error.message)) throw error;
+            console.log(`# WebKit's browser went away (${error.message}); a new session`);
+            await this.call('DELETE', `/session/${this.id}`).catch(() => {});
+            await this.startSession();
+            return this.openOnce(url, size);
+        }
+    }
+
+    async openOnce(url, {width, height, ratio = 1, frame = null}) {
         if (ratio !== 1 || (width < this.minWidth && !frame))
             throw new Error(`WebKit cannot show ${width} x ${height} at ${ratio}x`);
         if (width < this.minWidth) {
-            const view = await this.open(frame, {width: this.minWidth, height});
+            const view = await this.openOnce(frame, {width: this.minWidth, height});
             const element = await this.session('/element', {using: 'css selector', value: 'iframe'});
             await this.session('/frame', {id: element});
             const [innerWidth, innerHeight] = await this.run('return [innerWidth, innerHeight];');
