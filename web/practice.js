@@ -51,6 +51,7 @@ const afterSentence = 200; // milliseconds
 function drop(element) {
     if (element.contains(document.activeElement)) toggle.focus();
     element.remove();
+    if (element === panel) delete document.documentElement.dataset.practicePanel;
 }
 
 function clear() {
@@ -68,6 +69,9 @@ function clear() {
 // chart's articles, so that the question, the choice and the cells that
 // answer it can be in view together under the room and the panel.
 function showPanel(onChart = false) {
+    // Marked on the root, for the choice of standard to make way (a rule
+    // with :has() would be matched afresh at every change in the page).
+    document.documentElement.dataset.practicePanel = '';
     const block = onChart ? cells[0].closest('.block') : toggle.closest('.block');
     if ((onChart ? panel.nextElementSibling : panel.previousElementSibling) === block) return;
     const focused = panel.contains(document.activeElement) && document.activeElement;
