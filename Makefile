@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: test-lanes test-listening test-page test-sanitized pot all setup configure build test check-format build-release build-sanitize run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
+.PHONY: test-listening test-page test-sanitized pot all setup configure build test check-format build-release build-sanitize run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
 
 all: SETUP ?= 0
 all: build-run
@@ -67,72 +67,68 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 #
-# The release and the sanitizer build compile behind the tests of build/ and
-# of the page, at the lowest priority (nice 19, in make's own session, so
-# that the tests' programs, browsers and screen readers come first): they
-# take the processor time the tests leave idle while they wait on the
-# lesson's own pace. Their output is in $(BUILDS_BEHIND_LOG); a build that
-# fails fails make test once the tests in front have run.
+# Most of the tests' time is spent waiting on the lesson's own pace (Orca
+# listening to a window, a browser flying the lesson on real time) rather
+# than on the processor, so make test runs them in two lanes side by side,
+# each with its output in $(TEST_LOGS), printed when both have ended:
+# - listening: every test that meets a desktop session's stack, one after
+#   the other: the desktop's tests on the accessibility bus and with Orca
+#   (label real-stack), the page's screen-reader tests, then, once the
+#   release and the sanitizer builds are done, the sanitizer build's tests
+#   but those labelled orca. Only one Orca may run on a machine, and no two
+#   desktop sessions meet.
+# - page: the rest of build/'s tests, then the page's test files in node,
+#   one at a time, longest first.
+# The page's test files are shared out (web/tests/take_files.sh): the
+# listening lane, once its own tests are done, takes those the page lane
+# has not begun yet; each runs once, whichever lane takes it. The lane free
+# first then runs the short benchmark.
+# The release and the sanitizer build compile behind the lanes at the
+# lowest priority (nice 19, in make's own session, so that the tests'
+# programs, browsers and screen readers come first): they take the
+# processor time the tests leave idle. Their output is in
+# $(BUILDS_BEHIND_LOG); a build that fails fails make test. Every lane runs
+# to its end, and make test fails if one of them failed, and names it.
+# make test-listening, make test-page and make test-sanitized run a lane's
+# parts alone.
 BUILDS_BEHIND_LOG = $(BUILD_DIR)/builds-behind.log
-test: setup-tests build check-format
-	@nice -n 19 $(MAKE) build-release build-sanitize >$(BUILDS_BEHIND_LOG) 2>&1 & behind=$$!; \
-	status=0; \
-	( cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) ) && $(MAKE) test-web && $(MAKE) bench-web SHORT=1 \
-		|| status=$$?; \
-	if ! wait $$behind; then cat $(BUILDS_BEHIND_LOG); echo "make test: the release or the sanitizer build failed"; exit 1; fi; \
-	[ $$status -eq 0 ] || exit $$status
-	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
-
-# make test-lanes: the same tests as make test, in three lanes side by side
-# (most of the tests' time is spent waiting on the lesson's own pace, Orca
-# listening to a window, a browser flying the film on real time, rather than
-# on the processor), each with its output in $(TEST_LOGS), printed when every
-# lane has ended. Not yet what make test does: on the shared machine, at a
-# load of 15 from other work, real-time tests in two lanes ran out of time
-# (docs/testing.md).
-# - listening: the CTest tests of build/, then the page's screen-reader
-#   tests: every test that starts Orca is in this lane, one after the other,
-#   as only one Orca may run on a machine;
-# - page: the page's tests in node, then the short benchmark;
-# - sanitized: the sanitizer build's tests (no Orca among them), once the
-#   release and the sanitizer build are done.
-# Those two builds compile behind the tests at the lowest priority (nice 19,
-# in make's own session, so that the tests' programs, browsers and screen
-# readers come first): they take the processor time the tests leave idle.
-# Their output is in $(BUILDS_BEHIND_LOG); a build that fails fails make test-lanes.
-# Every lane runs to its end, and make test-lanes fails if one of them failed.
 TEST_LOGS = $(BUILD_DIR)/test-logs
-test-lanes: setup-tests build check-format scorm
+BENCH_TAKEN = $(TAKEN)/bench-web
+# The short benchmark, in the lane free first.
+TAKE_BENCH = { mkdir -p $(TAKEN); ! mkdir $(BENCH_TAKEN) 2>/dev/null || $(MAKE) bench-web SHORT=1 SETUP=0; }
+test: setup-tests build check-format scorm
 	@mkdir -p $(TEST_LOGS) && rm -rf $(TEST_LOGS)/*.log $(TAKEN)
 	@start=$$(date +%s); \
-	nice -n 19 $(MAKE) build-release build-sanitize >$(BUILDS_BEHIND_LOG) 2>&1 & behind=$$!; \
-	( $(MAKE) test-listening LANE_NEEDS= && $(TAKE_PAGE_TESTS) ) >$(TEST_LOGS)/listening.log 2>&1 & listening=$$!; \
-	$(MAKE) test-page LANE_NEEDS= TAKEN_AFRESH=0 >$(TEST_LOGS)/page.log 2>&1 & page=$$!; \
+	( nice -n 19 $(MAKE) build-release build-sanitize >$(BUILDS_BEHIND_LOG) 2>&1 & behind=$$!; \
+	  status=0; \
+	  $(MAKE) test-listening LANE_NEEDS= || status=1; \
+	  if wait $$behind; then \
+	      $(MAKE) test-sanitized SANITIZED_NEEDS= || status=1; \
+	  else \
+	      cat $(BUILDS_BEHIND_LOG); echo "make test: the release or the sanitizer build failed"; status=1; \
+	  fi; \
+	  $(TAKE_PAGE_TESTS) || status=1; \
+	  $(TAKE_BENCH) || status=1; \
+	  exit $$status ) >$(TEST_LOGS)/listening.log 2>&1 & listening=$$!; \
+	( status=0; \
+	  $(MAKE) test-page LANE_NEEDS= TAKEN_AFRESH=0 || status=1; \
+	  $(TAKE_BENCH) || status=1; \
+	  exit $$status ) >$(TEST_LOGS)/page.log 2>&1 & page=$$!; \
 	failed=""; \
-	if wait $$behind; then \
-		( $(MAKE) test-sanitized SANITIZED_NEEDS=; s=$$?; $(TAKE_PAGE_TESTS) && exit $$s ) >$(TEST_LOGS)/sanitized.log 2>&1 \
-			|| failed="$$failed sanitized"; \
-	else \
-		cat $(BUILDS_BEHIND_LOG); failed="$$failed release-or-sanitizer-build"; \
-	fi; \
 	wait $$listening || failed="$$failed listening"; \
 	wait $$page || failed="$$failed page"; \
-	for lane in listening page sanitized; do \
-		[ -f $(TEST_LOGS)/$$lane.log ] || continue; \
-		echo "==== make test-lanes, lane $$lane ($(TEST_LOGS)/$$lane.log)"; cat $(TEST_LOGS)/$$lane.log; \
+	for lane in listening page; do \
+		echo "==== make test, lane $$lane ($(TEST_LOGS)/$$lane.log)"; cat $(TEST_LOGS)/$$lane.log; \
 	done; \
-	for lane in listening page sanitized; do \
-		[ -f $(TEST_LOGS)/$$lane.log ] && echo "make test-lanes: lane $$lane ended $$(($$(stat -c %Y $(TEST_LOGS)/$$lane.log) - start)) s after the lanes began"; \
+	for lane in listening page; do \
+		echo "make test: lane $$lane ended $$(($$(stat -c %Y $(TEST_LOGS)/$$lane.log) - start)) s after the lanes began"; \
 	done; \
-	if [ -n "$$failed" ]; then echo "make test-lanes failed in:$$failed"; exit 1; fi
+	if [ -n "$$failed" ]; then echo "make test failed in:$$failed"; exit 1; fi
 
-# The lanes of make test-lanes, each also to be run alone; make test-lanes has built
-# what they need before it starts them, and has them build nothing.
-# The page's test files are shared out: the page lane runs them one at a
-# time, longest first, and the other two lanes, once their own tests are
-# done, take the files the page lane has not begun yet (web/tests/take_files.sh;
-# each file runs once, whichever lane takes it). Files not named here come last.
-PAGE_TESTS_LONGEST = platform language engines screen platform_return practice sentences page read_aloud
+# The parts of the lanes, each also to be run alone; make test has built what
+# they need before it starts them, and has them build nothing.
+# The page's test files, longest first (measured); files not named here come last.
+PAGE_TESTS_LONGEST = engines platform practice screen platform_return language sentences page read_aloud
 WEB_TEST_ORDER = $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs) \
                  $(filter-out $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs),$(wildcard web/tests/*.test.mjs))
 TAKEN = $(TEST_LOGS)/taken
@@ -140,13 +136,17 @@ TAKE_PAGE_TESTS = $(WEB_TEST_ENV) ENGINES= bash web/tests/take_files.sh $(TAKEN)
 LANE_NEEDS = build scorm
 SANITIZED_NEEDS = build-sanitize
 test-listening: $(LANE_NEEDS)
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	@cd $(WEB_DIR) && ctest --output-on-failure -L screen-reader
+	@status=0; \
+	( cd $(BUILD_DIR) && ctest --output-on-failure -L real-stack ) || status=1; \
+	( cd $(WEB_DIR) && ctest --output-on-failure -L screen-reader ) || status=1; \
+	exit $$status
 
 test-page: $(LANE_NEEDS)
 	@$(if $(filter 0,$(TAKEN_AFRESH)),,rm -rf $(TAKEN))
-	@$(TAKE_PAGE_TESTS)
-	@$(MAKE) bench-web SHORT=1
+	@status=0; \
+	( cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE real-stack ) || status=1; \
+	$(TAKE_PAGE_TESTS) || status=1; \
+	exit $$status
 
 test-sanitized: $(SANITIZED_NEEDS)
 	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE orca
