@@ -5,9 +5,11 @@
 # speech going to libao's null driver, its debug log kept line by line.
 # Never started with --replace (that ends every Orca of the user); only the
 # processes started here are ended, by their ids.
-# Keys given after the seconds are pressed on the window one by one, two
-# seconds apart, from four seconds after the start (xdotool's names: Right,
-# Left, Prior for Page Up, Next for Page Down, p, l).
+# Keys given after the seconds are pressed on the window one by one, from
+# once Orca has said the first sentence (xdotool's names: Right, Left, Prior
+# for Page Up, Next for Page Down, p, l); each key once Orca has answered the
+# one before and then been silent for a while, or two seconds after it where
+# Orca says nothing.
 # Usage: tools/orca_listen.sh path/to/sommerfugl [seconds to listen, 25] [key...]
 set -euo pipefail
 
@@ -62,12 +64,42 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>&1 &
 program_pid=$!
 # With no window manager the window would never be active.
 xdotool search --sync --name '^Vekselspreposisjon' windowfocus --sync >/dev/null 2>&1 || true
+
+# What Orca has said so far: the lines of speech in its log.
+said() { grep -ac "SPEECH OUTPUT" "$log" 2>/dev/null || true; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits until Orca says more than $1 lines, then until it has said nothing
+# new for $2 milliseconds; for $3 milliseconds at most.
+answered() {
+    local before=$1 quiet=$2 until=$(($(now_ms) + $3)) count last changed
+    last=$(said)
+    changed=$(now_ms)
+    while [ "$(now_ms)" -lt "$until" ]; do
+        sleep 0.05
+        count=$(said)
+        if [ "$count" != "$last" ]; then
+            last=$count
+            changed=$(now_ms)
+        elif [ "$count" -gt "$before" ] && [ $(($(now_ms) - changed)) -ge "$quiet" ]; then
+            return 0
+        fi
+    done
+}
+
 if [ $# -gt 0 ]; then
-    sleep 4
+    # The first sentence comes as a notification (in English, or in Norwegian
+    # under LANGUAGE=nb or nn); its case follows it. On a loaded machine it
+    # can take a while to come.
+    for _ in $(seq 300); do
+        grep -aqE "SPEECH OUTPUT: '(notification|melding|varsling) " "$log" 2>/dev/null && break
+        sleep 0.1
+    done
+    answered 0 1000 4000
     for key in "$@"; do
         echo "key $key at $(date +%T.%N | cut -c1-15)"
+        before=$(said)
         xdotool key "$key"
-        sleep 2
+        answered "$before" 800 2000
     done
 fi
 sleep "$seconds"
