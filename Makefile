@@ -78,7 +78,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 #   but those labelled orca. Only one Orca may run on a machine, and no two
 #   desktop sessions meet.
 # - page: the rest of build/'s tests, then the page's test files in node,
-#   one at a time, longest first.
+#   one at a time, longest first, but the pictures', which run alone after
+#   the lanes.
 # The page's test files are shared out (web/tests/take_files.sh): the
 # listening lane, once its own tests are done, takes those the page lane
 # has not begun yet; each runs once, whichever lane takes it. The lane free
@@ -124,13 +125,18 @@ test: setup-tests build check-format scorm
 		echo "make test: lane $$lane ended $$(($$(stat -c %Y $(TEST_LOGS)/$$lane.log) - start)) s after the lanes began"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "make test failed in:$$failed"; exit 1; fi
+	@$(WEB_TEST_ENV) ENGINES= node --test --test-timeout=300000 $(PAGE_TESTS_ALONE)
 
 # The parts of the lanes, each also to be run alone; make test has built what
 # they need before it starts them, and has them build nothing.
-# The page's test files, longest first (measured); files not named here come last.
-PAGE_TESTS_LONGEST = engines platform practice screen platform_return language sentences page read_aloud
+# The page's test files, longest first (measured); files not named here come
+# last. The pictures of the page (screen.test.mjs) run alone, once the lanes
+# have ended: beside the lanes, Chromium's capture of the page just started,
+# on virtual time, now and then never came.
+PAGE_TESTS_LONGEST = engines platform practice platform_return language sentences page read_aloud
+PAGE_TESTS_ALONE = web/tests/screen.test.mjs
 WEB_TEST_ORDER = $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs) \
-                 $(filter-out $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs),$(wildcard web/tests/*.test.mjs))
+                 $(filter-out $(PAGE_TESTS_ALONE) $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs),$(wildcard web/tests/*.test.mjs))
 TAKEN = $(TEST_LOGS)/taken
 TAKE_PAGE_TESTS = $(WEB_TEST_ENV) ENGINES= bash web/tests/take_files.sh $(TAKEN) $(WEB_TEST_ORDER)
 LANE_NEEDS = build scorm
