@@ -215,10 +215,12 @@ export function report(api, {events, win, visibility, now, warn, later = default
         if (cancelLater) return;
         const wait = lastCommit + commitGap - now();
         if (wait <= 0) commit();
+        // In whole milliseconds, rounded up: a browser's timer cuts a
+        // fraction off, and the commit would come that much early.
         else cancelLater = later(() => {
             cancelLater = null;
             if (open && pending()) commit();
-        }, wait);
+        }, Math.ceil(wait));
     }
 
     function setStatus(reached) {

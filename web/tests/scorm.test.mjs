@@ -155,11 +155,12 @@ function platform({values = {}, failing = () => false, throwing = () => false} =
 
 // A page as the report sees it: its document's events, its window's
 // pagehide, its visibility, and a clock of its own that the test moves on,
-// running what the report left for later when its time comes.
+// running what the report left for later when its time comes. As a
+// browser's timer does, the later takes whole milliseconds, a fraction cut off.
 function reportedPage(api) {
     const page = {events: new EventTarget(), win: new EventTarget(), hidden: false, time: 1000, warnings: [], tasks: []};
     const later = (task, milliseconds) => {
-        const entry = {at: page.time + milliseconds, task};
+        const entry = {at: page.time + Math.trunc(milliseconds), task};
         page.tasks.push(entry);
         return () => page.tasks.splice(page.tasks.indexOf(entry) >>> 0, 1);
     };
@@ -455,6 +456,24 @@ describe('each answer, the learner\'s place and the commits', () => {
         page.fire('sommerfugl:end');
         assert.equal(held['cmi.core.exit'], 'suspend');
         assert.deepEqual(page.tasks, [], 'nothing left waiting after the end');
+    });
+
+    test('a commit waits the whole 30 s where the page\'s clock reads fractions of a millisecond', () => {
+        const {api} = platform();
+        const page = reportedPage(api);
+        const commitTimes = [];
+        const commit = api.LMSCommit;
+        api.LMSCommit = (...args) => {
+            commitTimes.push(page.time);
+            return commit(...args);
+        };
+        page.time = 1000.6;
+        page.fire('sommerfugl:ready'); // committed at once
+        page.wait(0.4);
+        page.fire('sommerfugl:progress', {place: 1}); // 29,999.6 ms still to wait
+        page.wait(60000);
+        assert.equal(commitTimes.length, 2);
+        assert.ok(commitTimes[1] - commitTimes[0] >= scorm.commitGap, `commits ${commitTimes[1] - commitTimes[0]} ms apart`);
     });
 
     test('a learner coming back: the place and round the platform kept, not written again while the same', () => {
