@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: test-listening test-page test-sanitized pot all setup configure build test check-format build-release build-sanitize run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
+.PHONY: test-alone test-listening test-page test-sanitized pot all setup configure build test check-format build-release build-sanitize run build-run bench install package clean web scorm setup-tests setup-web setup-package test-web bench-web
 
 all: SETUP ?= 0
 all: build-run
@@ -71,15 +71,15 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 # listening to a window, a browser flying the lesson on real time) rather
 # than on the processor, so make test runs them in two lanes side by side,
 # each with its output in $(TEST_LOGS), printed when both have ended:
-# - listening: every test that meets a desktop session's stack, one after
-#   the other: the desktop's tests on the accessibility bus and with Orca
-#   (label real-stack), the page's screen-reader tests, then, once the
-#   release and the sanitizer builds are done, the sanitizer build's tests
-#   but those labelled orca. Only one Orca may run on a machine, and no two
-#   desktop sessions meet.
+# - listening: every test of the desktop that meets a desktop session's
+#   stack, one after the other: the tests on the accessibility bus and with
+#   Orca (label real-stack), then, once the release and the sanitizer builds
+#   are done, the sanitizer build's tests but those labelled orca. Only one
+#   Orca may run on a machine, and no two desktop sessions meet.
 # - page: the rest of build/'s tests, then the page's test files in node,
-#   one at a time, longest first, but the pictures', which run alone after
-#   the lanes.
+#   one at a time, longest first.
+# When both have ended, the page's screen-reader tests and its pictures run
+# alone (test-alone, below).
 # The page's test files are shared out (web/tests/take_files.sh): the
 # listening lane, once its own tests are done, takes those the page lane
 # has not begun yet; each runs once, whichever lane takes it. The lane free
@@ -90,8 +90,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 # processor time the tests leave idle. Their output is in
 # $(BUILDS_BEHIND_LOG); a build that fails fails make test. Every lane runs
 # to its end, and make test fails if one of them failed, and names it.
-# make test-listening, make test-page and make test-sanitized run a lane's
-# parts alone.
+# make test-listening, make test-page, make test-sanitized and make
+# test-alone run those parts alone.
 BUILDS_BEHIND_LOG = $(BUILD_DIR)/builds-behind.log
 TEST_LOGS = $(BUILD_DIR)/test-logs
 BENCH_TAKEN = $(TAKEN)/bench-web
@@ -125,16 +125,26 @@ test: setup-tests build check-format scorm
 		echo "make test: lane $$lane ended $$(($$(stat -c %Y $(TEST_LOGS)/$$lane.log) - start)) s after the lanes began"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "make test failed in:$$failed"; exit 1; fi
-	@$(WEB_TEST_ENV) ENGINES= node --test --test-timeout=300000 $(PAGE_TESTS_ALONE)
+	@$(MAKE) test-alone LANE_NEEDS=
+
+# What runs alone, on a machine otherwise quiet: the page with a screen
+# reader (Orca and the accessibility bus, in real Chromium and Firefox
+# windows), whose waits for the bus and for Orca's speech ran out beside the
+# lanes' browsers now and then, and the pictures of the page, where
+# Chromium's capture of the page just started, on virtual time, now and then
+# never came beside them.
+PAGE_TESTS_ALONE = web/tests/screen.test.mjs
+test-alone: $(LANE_NEEDS)
+	@status=0; \
+	( cd $(WEB_DIR) && ctest --output-on-failure -L screen-reader ) || status=1; \
+	$(WEB_TEST_ENV) ENGINES= node --test --test-timeout=300000 $(PAGE_TESTS_ALONE) || status=1; \
+	exit $$status
 
 # The parts of the lanes, each also to be run alone; make test has built what
 # they need before it starts them, and has them build nothing.
 # The page's test files, longest first (measured); files not named here come
-# last. The pictures of the page (screen.test.mjs) run alone, once the lanes
-# have ended: beside the lanes, Chromium's capture of the page just started,
-# on virtual time, now and then never came.
+# last, but for those that run alone after the lanes (test-alone).
 PAGE_TESTS_LONGEST = engines platform practice platform_return language sentences page read_aloud
-PAGE_TESTS_ALONE = web/tests/screen.test.mjs
 WEB_TEST_ORDER = $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs) \
                  $(filter-out $(PAGE_TESTS_ALONE) $(foreach name,$(PAGE_TESTS_LONGEST),web/tests/$(name).test.mjs),$(wildcard web/tests/*.test.mjs))
 TAKEN = $(TEST_LOGS)/taken
@@ -142,10 +152,7 @@ TAKE_PAGE_TESTS = $(WEB_TEST_ENV) ENGINES= bash web/tests/take_files.sh $(TAKEN)
 LANE_NEEDS = build scorm
 SANITIZED_NEEDS = build-sanitize
 test-listening: $(LANE_NEEDS)
-	@status=0; \
-	( cd $(BUILD_DIR) && ctest --output-on-failure -L real-stack ) || status=1; \
-	( cd $(WEB_DIR) && ctest --output-on-failure -L screen-reader ) || status=1; \
-	exit $$status
+	@cd $(BUILD_DIR) && ctest --output-on-failure -L real-stack
 
 test-page: $(LANE_NEEDS)
 	@$(if $(filter 0,$(TAKEN_AFRESH)),,rm -rf $(TAKEN))
