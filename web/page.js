@@ -150,14 +150,21 @@ async function load() {
         more = program._sommerfugl_draw(step);
     }
     // The window is built a few controls at a time and laid out when it
-    // is whole; until then, its controls stand unplaced and are not shown.
-    form.style.visibility = 'hidden';
+    // is whole; until then, its controls stand unplaced and are not shown,
+    // and not styled or laid out either (left out of the page's rendering),
+    // so that no frame in between styles and lays out a window half built
+    // and not yet placed for the screen.
+    form.style.display = 'none';
     for (let step = 0, more = true; more; step++) {
         await nextTask();
         more = program._sommerfugl_build(step);
     }
+    // The program's first record, the standard and the round come back,
+    // and the window placed, each in a task of its own: what each runs
+    // for the first time is compiled in it.
     await nextTask();
     program._sommerfugl_load(performance.now());
+    await nextTask();
     askForStandard(language.asked(fromPlatform?.language));
     if (fromPlatform?.resume) comeBack(fromPlatform.resume);
     // The choice of standard follows the window, after its buttons in the tab order.
@@ -165,13 +172,24 @@ async function load() {
     const choice = document.createElement('nav');
     choice.append(language.makeChoice((code) => askForStandard([code])));
     form.after(choice);
+    await nextTask();
     const geometry = parts.finish(client);
     await nextTask();
     document.addEventListener('keydown', onKey);
     arrangement.start(geometry);
+    // The whole window styled, then laid out, each in a task of its own,
+    // still unseen (wholly transparent: unlike visibility, which each
+    // control inherits, showing it then restyles nothing but the window);
+    // then shown.
+    await nextTask();
+    form.style.opacity = '0';
+    form.style.display = '';
+    getComputedStyle(form).display;
+    await nextTask();
+    void form.offsetWidth;
     await nextTask();
     if (ended) return;
-    form.style.visibility = '';
+    form.style.opacity = '';
     parts.buttons[0].focus();
     // The first tick stays due a period after the window was built.
     ready = true;
