@@ -141,11 +141,7 @@ def application(name):
 
 
 def busy(node):
-    """Whether node says it is busy, asked of the browser afresh: a busy
-    state read from libatspi's cache can outlive the page's build where the
-    event that ended it was missed."""
     try:
-        node.clear_cache()
         return node.getState().contains(pyatspi.STATE_BUSY)
     except Exception:
         return False
@@ -205,8 +201,8 @@ def browser_document(application_name):
 # built can stay as it was read where such an event is missed (seen with
 # Firefox on a loaded machine: the page whole on the screen, and on the bus
 # the document's old name and children from the cache, until the test gave
-# up). A browser's document not yet ready is therefore read afresh, at most
-# once a second.
+# up). A browser's document not yet ready (its buttons, or a busy state that
+# outlived the build) is therefore read afresh, at most once a second.
 READ_AFRESH_EVERY = 1.0
 _read_afresh_at = [0.0]
 
