@@ -69,59 +69,62 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 #
 # Most of the tests' time is spent waiting on the lesson's own pace (Orca
 # listening to a window, a browser flying the lesson on real time) rather
-# than on the processor, so make test runs them in two lanes side by side,
-# each with its output in $(TEST_LOGS), printed when both have ended:
+# than on the processor, so make test runs them in three lanes side by side,
+# each with its output in $(TEST_LOGS), printed when all have ended:
 # - listening: every test of the desktop that meets a desktop session's
-#   stack, one after the other: the tests on the accessibility bus and with
-#   Orca (label real-stack), then, once the release and the sanitizer builds
-#   are done, the sanitizer build's tests but those labelled orca. Only one
-#   Orca may run on a machine, and no two desktop sessions meet.
+#   stack with Orca, one after the other (label real-stack). Only one Orca
+#   may run on a machine.
+# - sanitized: the release and the sanitizer build, compiled at the lowest
+#   priority (nice 19, so that the tests' programs, browsers and screen
+#   readers come first; their output in $(BUILDS_BEHIND_LOG), and a build
+#   that fails fails make test), then the sanitizer build's tests but those
+#   labelled orca. Each of its desktop sessions has a bus and a display of
+#   its own.
 # - page: the rest of build/'s tests, then the page's test files in node,
 #   one at a time, longest first.
-# When both have ended, the page's screen-reader tests and its pictures run
+# When all have ended, the page's screen-reader tests and its pictures run
 # alone (test-alone, below).
-# The page's test files are shared out (web/tests/take_files.sh): the
-# listening lane, once its own tests are done, takes those the page lane
-# has not begun yet; each runs once, whichever lane takes it. The lane free
-# first then runs the short benchmark.
-# The release and the sanitizer build compile behind the lanes at the
-# lowest priority (nice 19, in make's own session, so that the tests'
-# programs, browsers and screen readers come first): they take the
-# processor time the tests leave idle. Their output is in
-# $(BUILDS_BEHIND_LOG); a build that fails fails make test. Every lane runs
-# to its end, and make test fails if one of them failed, and names it.
-# make test-listening, make test-page, make test-sanitized and make
-# test-alone run those parts alone.
+# The page's test files are shared out (web/tests/take_files.sh): a lane
+# whose own tests are done takes those no lane has begun yet; each runs
+# once, whichever lane takes it. The lane free first then runs the short
+# benchmark. Every lane runs to its end, and make test fails if one of them
+# failed, and names it. make test-listening, make test-page, make
+# test-sanitized and make test-alone run those parts alone.
 BUILDS_BEHIND_LOG = $(BUILD_DIR)/builds-behind.log
 TEST_LOGS = $(BUILD_DIR)/test-logs
+LANES = listening sanitized page
 BENCH_TAKEN = $(TAKEN)/bench-web
 # The short benchmark, in the lane free first.
 TAKE_BENCH = { mkdir -p $(TAKEN); ! mkdir $(BENCH_TAKEN) 2>/dev/null || $(MAKE) bench-web SHORT=1 SETUP=0; }
 test: setup-tests build check-format scorm
 	@mkdir -p $(TEST_LOGS) && rm -rf $(TEST_LOGS)/*.log $(TAKEN)
 	@start=$$(date +%s); \
-	( nice -n 19 $(MAKE) build-release build-sanitize >$(BUILDS_BEHIND_LOG) 2>&1 & behind=$$!; \
-	  status=0; \
+	( status=0; \
 	  $(MAKE) test-listening LANE_NEEDS= || status=1; \
-	  if wait $$behind; then \
+	  $(TAKE_PAGE_TESTS) || status=1; \
+	  $(TAKE_BENCH) || status=1; \
+	  exit $$status ) >$(TEST_LOGS)/listening.log 2>&1 & listening=$$!; \
+	( status=0; \
+	  if nice -n 19 $(MAKE) build-release build-sanitize >$(BUILDS_BEHIND_LOG) 2>&1; then \
 	      $(MAKE) test-sanitized SANITIZED_NEEDS= || status=1; \
 	  else \
 	      cat $(BUILDS_BEHIND_LOG); echo "make test: the release or the sanitizer build failed"; status=1; \
 	  fi; \
 	  $(TAKE_PAGE_TESTS) || status=1; \
 	  $(TAKE_BENCH) || status=1; \
-	  exit $$status ) >$(TEST_LOGS)/listening.log 2>&1 & listening=$$!; \
+	  exit $$status ) >$(TEST_LOGS)/sanitized.log 2>&1 & sanitized=$$!; \
 	( status=0; \
 	  $(MAKE) test-page LANE_NEEDS= TAKEN_AFRESH=0 || status=1; \
 	  $(TAKE_BENCH) || status=1; \
 	  exit $$status ) >$(TEST_LOGS)/page.log 2>&1 & page=$$!; \
 	failed=""; \
 	wait $$listening || failed="$$failed listening"; \
+	wait $$sanitized || failed="$$failed sanitized"; \
 	wait $$page || failed="$$failed page"; \
-	for lane in listening page; do \
+	for lane in $(LANES); do \
 		echo "==== make test, lane $$lane ($(TEST_LOGS)/$$lane.log)"; cat $(TEST_LOGS)/$$lane.log; \
 	done; \
-	for lane in listening page; do \
+	for lane in $(LANES); do \
 		echo "make test: lane $$lane ended $$(($$(stat -c %Y $(TEST_LOGS)/$$lane.log) - start)) s after the lanes began"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "make test failed in:$$failed"; exit 1; fi
