@@ -232,14 +232,22 @@ async function freePort() {
     return port;
 }
 
-// A virtual display of its own: Xvfb picks a free display number and says which.
+// A virtual display of its own: Xvfb picks a free display number and says
+// which, the number and its newline in two writes. The pipe is read up to
+// the newline and only then let go: an Xvfb whose second write finds the
+// pipe closed ends at once ("Cannot write display number"), and a browser
+// sent to its display waits for it forever.
 async function startDisplay() {
     const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
                        {stdio: ['ignore', 'pipe', 'ignore']});
     const display = await new Promise((resolve, reject) => {
+        let said = '';
         xvfb.once('error', reject);
         xvfb.once('exit', (code) => reject(new Error(`Xvfb exited (${code})`)));
-        xvfb.stdout.once('data', (data) => resolve(`:${String(data).trim()}`));
+        xvfb.stdout.on('data', (data) => {
+            said += data;
+            if (said.includes('\n')) resolve(`:${said.trim()}`);
+        });
     });
     xvfb.stdout.destroy();
     return {xvfb, display};
@@ -253,8 +261,8 @@ function stop(child) {
 const webDriverKeys = {Tab: '\uE004', Enter: '\uE007', Space: ' '};
 
 class WebKitEngine {
-    // A browser that does not come up within a minute (seen now and then on a
-    // loaded machine, the session request never answered) is started afresh,
+    // A browser that does not come up within a minute (the session request
+    // never answered: the stack under the checks failing) is started afresh,
     // up to three times.
     static async launch() {
         requireFile(webkitDriverPath);
