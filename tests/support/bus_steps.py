@@ -231,7 +231,11 @@ def descendants(node, skip=()):
         if child is None:
             continue
         yield child
-        if child.getRoleName() not in skip:
+        try:
+            role = child.getRoleName()
+        except Exception:  # gone since it was listed: the page changed under the walk
+            continue
+        if role not in skip:
             yield from descendants(child, skip)
 
 
