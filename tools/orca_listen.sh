@@ -8,8 +8,8 @@
 # Keys given after the seconds are pressed on the window one by one, from
 # once Orca has said the first sentence (xdotool's names: Right, Left, Prior
 # for Page Up, Next for Page Down, p, l); each key once Orca has answered the
-# one before and then been silent for a while, or two seconds after it where
-# Orca says nothing.
+# one before (its echo of the key aside) and then been silent for a while, or
+# two seconds after it where Orca says nothing more.
 # Usage: tools/orca_listen.sh path/to/sommerfugl [seconds to listen, 25] [key...]
 set -euo pipefail
 
@@ -65,8 +65,10 @@ program_pid=$!
 # With no window manager the window would never be active.
 xdotool search --sync --name '^Vekselspreposisjon' windowfocus --sync >/dev/null 2>&1 || true
 
-# What Orca has said so far: the lines of speech in its log.
-said() { grep -ac "SPEECH OUTPUT" "$log" 2>/dev/null || true; }
+# What Orca has said so far: the lines of speech in its log, but its echo
+# of the keys pressed (the key's name and a space: 'retur ', 'p '), which
+# comes before the window has answered the key and says nothing of it.
+said() { grep -a "SPEECH OUTPUT" "$log" 2>/dev/null | grep -acv "SPEECH OUTPUT: '[^']* ' *{" || true; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits until Orca says more than $1 lines, then until it has said nothing
 # new for $2 milliseconds; for $3 milliseconds at most.
