@@ -139,7 +139,7 @@ test: setup-tests build check-format scorm
 PAGE_TESTS_ALONE = web/tests/screen.test.mjs
 test-alone: $(LANE_NEEDS)
 	@status=0; \
-	( cd $(WEB_DIR) && ctest --output-on-failure -j 2 -L screen-reader ) || status=1; \
+	( cd $(WEB_DIR) && ctest --output-on-failure -L screen-reader ) || status=1; \
 	$(WEB_TEST_ENV) ENGINES= node --test --test-timeout=300000 $(PAGE_TESTS_ALONE) || status=1; \
 	exit $$status
 
