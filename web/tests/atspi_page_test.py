@@ -130,8 +130,11 @@ def scenario(browser, args):
                         session.LIMIT_BROWSER, stack=True)
     yield from wait_for(lambda: session.browser_document(browser.application), "a document of the browser on the bus",
                         session.LIMIT_BROWSER, stack=True)
-    document = yield from wait_for(lambda: session.find_document(browser.application), "the page on the bus",
-                                   session.LIMIT_BROWSER)
+    try:
+        document = yield from wait_for(lambda: session.find_document(browser.application), "the page on the bus",
+                                       session.LIMIT_BROWSER)
+    except AssertionError as error:
+        raise AssertionError("%s (%s)" % (error, session.not_whole(browser.application))) from None
     check_tree(document, args.descriptions)
 
     # The first sentence, then Start while it is on show: the message

@@ -430,8 +430,11 @@ def main():
         wait_for(lambda: session.browser_document(browser.application), "a document of the browser on the bus",
                  session.LIMIT_BROWSER, stack=True)
         buttons = session.BUTTONS_NYNORSK if args.lang == "nn" else session.BUTTONS
-        document = wait_for(lambda: session.find_document(browser.application, buttons), "the page on the bus",
-                            session.LIMIT_BROWSER)
+        try:
+            document = wait_for(lambda: session.find_document(browser.application, buttons), "the page on the bus",
+                                session.LIMIT_BROWSER)
+        except AssertionError as error:
+            raise AssertionError("%s (%s)" % (error, session.not_whole(browser.application, buttons))) from None
         if args.lang == "nn":
             nynorsk_pause(orca, document)
             raise Done

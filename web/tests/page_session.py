@@ -236,6 +236,26 @@ def find_document(application_name, buttons=BUTTONS):
     return None
 
 
+def not_whole(application_name, buttons=BUTTONS):
+    """Why find_document finds no page, as the bus shows it now: for a
+    failure's message."""
+    app = application(application_name)
+    if app is None:
+        return "the browser is not on the bus"
+    seen = []
+    for node in descendants(app, BROWSER_PARTS):
+        try:
+            if node.getRoleName() != "document web":
+                continue
+            missing = [name for role, name in buttons if find(node, role, name) is None]
+            busy_nodes = ["%s %r" % (n.getRoleName(), n.name) for n in descendants(node) if busy(n)]
+            seen.append("document %r: buttons missing %s; busy %s" % (node.name, missing or "none",
+                                                                      busy_nodes or "none"))
+        except Exception as error:
+            seen.append("a document gone while read (%s)" % error)
+    return "; ".join(seen) or "no document"
+
+
 def find(node, role, name):
     for child in descendants(node):
         try:
