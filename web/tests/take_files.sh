@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the page's test files that no other runner has taken yet, one at a
-# time, each with node --test: make test starts this in two of its lanes, over
+# time, each with node --test: make test starts this in each of its lanes, over
 # the same list and the same folder, so that the lane that is free first takes
 # the next file, and every file runs once. A file is taken by making a folder
 # named for it in the shared folder (mkdir either makes it or fails, never
