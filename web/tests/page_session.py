@@ -236,9 +236,25 @@ def find_document(application_name, buttons=BUTTONS):
     return None
 
 
-def not_whole(application_name, buttons=BUTTONS):
+def not_whole(application_name, buttons=BUTTONS, fresh=True):
     """Why find_document finds no page, as the bus shows it now: for a
-    failure's message."""
+    failure's message. With fresh, the same look is taken again by a new
+    process, which has nothing cached, so that the message tells a browser
+    whose tree lacks a part from a view of it that missed a change."""
+    here = _not_whole_here(application_name, buttons)
+    if not fresh:
+        return here
+    try:
+        done = subprocess.run([sys.executable, "-B", os.path.abspath(__file__), "--not-whole", application_name,
+                               "nn" if buttons == BUTTONS_NYNORSK else "nb"],
+                              capture_output=True, text=True, timeout=60, check=False)
+        again = done.stdout.strip() or done.stderr.strip()
+    except subprocess.TimeoutExpired:
+        again = "no answer within 60 s"
+    return "%s; read afresh by a new process: %s" % (here, again)
+
+
+def _not_whole_here(application_name, buttons):
     app = application(application_name)
     if app is None:
         return "the browser is not on the bus"
@@ -321,3 +337,7 @@ def window_open():
     found = subprocess.run(["xdotool", "search", "--name", "|".join(TITLES)], stdout=subprocess.PIPE,
                            stderr=subprocess.DEVNULL, timeout=LIMIT_STEP, check=False)
     return bool(found.stdout.strip())
+
+
+if __name__ == "__main__" and sys.argv[1:2] == ["--not-whole"]:
+    print(not_whole(sys.argv[2], BUTTONS_NYNORSK if sys.argv[3:4] == ["nn"] else BUTTONS, fresh=False))
