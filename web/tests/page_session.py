@@ -226,14 +226,25 @@ def find_document(application_name, buttons=BUTTONS):
         return None
     for node in descendants(app, BROWSER_PARTS):
         try:
-            if node.getRoleName() == "document web" and node.name in TITLES:
-                if all(find(node, role, name) is not None for role, name in buttons) \
-                        and not any(busy(n) for n in descendants(node)):
-                    return node
+            if node.getRoleName() == "document web" and node.name in TITLES \
+                    and next(not_yet_whole(node, buttons), None) is None:
+                return node
         except Exception:
             continue
     _read_afresh(app)
     return None
+
+
+def not_yet_whole(document, buttons):
+    """What the page's document still lacks, as the bus shows it: each of
+    its buttons not found, then each node still busy (the page builds its
+    window in steps); nothing once it is whole."""
+    for role, name in buttons:
+        if find(document, role, name) is None:
+            yield "the button %s missing" % name
+    for node in descendants(document):
+        if busy(node):
+            yield "%s %r busy" % (node.getRoleName(), node.name)
 
 
 def not_whole(application_name, buttons=BUTTONS, fresh=True):
@@ -263,10 +274,7 @@ def _not_whole_here(application_name, buttons):
         try:
             if node.getRoleName() != "document web":
                 continue
-            missing = [name for role, name in buttons if find(node, role, name) is None]
-            busy_nodes = ["%s %r" % (n.getRoleName(), n.name) for n in descendants(node) if busy(n)]
-            seen.append("document %r: buttons missing %s; busy %s" % (node.name, missing or "none",
-                                                                      busy_nodes or "none"))
+            seen.append("document %r: %s" % (node.name, ", ".join(not_yet_whole(node, buttons)) or "whole"))
         except Exception as error:
             seen.append("a document gone while read (%s)" % error)
     return "; ".join(seen) or "no document"
