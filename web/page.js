@@ -67,11 +67,11 @@ parts.setActions({
     start: {press: start},
     end: {press: slutt},
     pause: {press: togglePause, adopt: adoptPause},
-    readAloud: {press: readAloud.toggled, adopt: readAloud.setUp},
+    readAloud: {press: readAloud.toggled, adopt: readAloud.setUp, pressed: readAloud.pressed},
     previous: {press: sentences.previous},
     next: {press: sentences.next},
     sentences: {press: sentences.toggleList, adopt: sentences.adoptListToggle},
-    practice: {press: practice.toggled, adopt: practice.adopt},
+    practice: {press: practice.toggled, adopt: practice.adopt, pressed: practice.pressed},
 });
 
 // The page's one key handler. A key works wherever the focus is on the

@@ -274,10 +274,28 @@ def _not_whole_here(application_name, buttons):
         try:
             if node.getRoleName() != "document web":
                 continue
-            seen.append("document %r: %s" % (node.name, ", ".join(not_yet_whole(node, buttons)) or "whole"))
+            lacks = list(not_yet_whole(node, buttons))
+            seen.append("document %r: %s" % (node.name, ", ".join(lacks) or "whole"))
+            if lacks:
+                seen.append("its buttons on the bus: %s" % ", ".join(buttons_shown(node)))
         except Exception as error:
             seen.append("a document gone while read (%s)" % error)
     return "; ".join(seen) or "no document"
+
+
+def buttons_shown(document):
+    """Each button and toggle under document as the bus has it, with its
+    states, so that a button missing by its role and name can be told from
+    one there under another role or name, or not shown."""
+    for node in descendants(document):
+        try:
+            role = node.getRoleName()
+            if role in ("push button", "toggle button"):
+                states = node.getState()
+                yield "%s %r%s%s" % (role, node.name, "" if states.contains(pyatspi.STATE_SHOWING) else " (not showing)",
+                                     " (pressed)" if states.contains(pyatspi.STATE_PRESSED) else "")
+        except Exception:
+            continue
 
 
 def find(node, role, name):
