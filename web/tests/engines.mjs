@@ -445,7 +445,12 @@ class WebKitView {
         return this.engine.run(`return ${call(fn, args)};`);
     }
 
+    // WebKit's capture is of what it last put on the screen, which on a
+    // loaded machine can be a frame from before the page's latest changes
+    // (the window still transparent, just before it is shown): the capture
+    // waits for a frame drawn after them.
     async screenshot() {
+        await this.engine.run('return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));');
         return Buffer.from(await this.engine.session('/screenshot'), 'base64');
     }
 
