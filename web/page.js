@@ -67,11 +67,11 @@ parts.setActions({
     start: {press: start},
     end: {press: slutt},
     pause: {press: togglePause, adopt: adoptPause},
-    readAloud: {press: readAloud.toggled, adopt: readAloud.setUp, pressed: readAloud.pressed},
+    readAloud: {press: readAloud.toggled, adopt: readAloud.setUp},
     previous: {press: sentences.previous},
     next: {press: sentences.next},
     sentences: {press: sentences.toggleList, adopt: sentences.adoptListToggle},
-    practice: {press: practice.toggled, adopt: practice.adopt, pressed: practice.pressed},
+    practice: {press: practice.toggled, adopt: practice.adopt},
 });
 
 // The page's one key handler. A key works wherever the focus is on the

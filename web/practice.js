@@ -142,9 +142,6 @@ function choose(kind) {
     program._sommerfugl_kind(performance.now(), article ? 1 : 0);
 }
 
-// Whether the toggle is pressed, as its aria-pressed has it.
-export const pressed = () => String(on);
-
 export function adopt(element) {
     toggle = element;
     toggle.setAttribute('aria-pressed', 'false');

@@ -65,10 +65,6 @@ export function setUp(button, {description}) {
     return about;
 }
 
-// Whether the toggle is pressed, as its aria-pressed has it; null where
-// the browser cannot speak and it is no toggle.
-export const pressed = () => (synthesis ? String(on) : null);
-
 // Pressed: on or off, where the browser can speak.
 export function toggled() {
     if (synthesis) setOn(!on);

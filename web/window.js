@@ -21,8 +21,7 @@ let actions = {};
 let announcerPlaced = false;
 
 // What each button does and which part takes it in hand, by the action
-// the program names for it: {press, adopt}, and for a toggle whether it
-// is pressed (pressed: 'true' or 'false'; null where it is no toggle).
+// the program names for it: {press, adopt}.
 export function setActions(given) {
     actions = given;
 }
@@ -110,12 +109,6 @@ function makeButton(control) {
         keyed.set(control.key.toUpperCase(), element);
     }
     const action = actions[control.action];
-    // A toggle is one from its making, before it is in the page: a browser
-    // may give it its place for a screen reader as soon as it is there, and
-    // Firefox keeps the role it gave it then (a push button, were
-    // aria-pressed set after).
-    const pressed = action?.pressed?.();
-    if (pressed != null) element.setAttribute('aria-pressed', pressed);
     // A button with no action would do nothing, silently: said where the tests see it.
     if (action) element.addEventListener('click', action.press);
     else console.error(`the page has no action "${control.action}" for ${control.name}`);

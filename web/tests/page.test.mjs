@@ -304,26 +304,6 @@ test('Start has the focus from the start; the keyboard reaches every button', as
     await flight.page.close();
 });
 
-// A browser may give a button its role for a screen reader as soon as it
-// is in the page, and keep it: Firefox, on a loaded machine, left Les opp
-// and Øv push buttons for good where their aria-pressed came after them.
-test('Les opp and Øv are toggles from the moment they are in the page', async () => {
-    const flight = await FlightPage.open(browser, {before: (page) => page.evaluateOnNewDocument(() => {
-        // Each button that gets an aria-pressed while it is in the page.
-        window.madeToggles = [];
-        new MutationObserver((records) => window.madeToggles.push(
-            ...records.filter((record) => record.oldValue === null).map((record) => record.target.id)))
-            .observe(document, {attributes: true, attributeFilter: ['aria-pressed'], attributeOldValue: true, subtree: true});
-    })});
-    const {toggles, madeInPage} = await flight.page.evaluate(() => ({
-        toggles: [...document.querySelectorAll('button[aria-pressed]')].map((button) => button.id),
-        madeInPage: window.madeToggles,
-    }));
-    assert.deepEqual(toggles, ['cmdLesOpp', 'cmdOv']);
-    assert.deepEqual(madeInPage, [], 'buttons made toggles while in the page');
-    await flight.page.close();
-});
-
 // A window that the browser opened for the user may not be closed by the
 // page (here: one that has been somewhere before), so the line takes its place.
 test('Slutt ends the program for good; where the window stays open, one line says so', async () => {

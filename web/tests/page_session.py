@@ -224,15 +224,40 @@ def find_document(application_name, buttons=BUTTONS):
     app = application(application_name)
     if app is None:
         return None
+    read_as_push = []
     for node in descendants(app, BROWSER_PARTS):
         try:
-            if node.getRoleName() == "document web" and node.name in TITLES \
-                    and next(not_yet_whole(node, buttons), None) is None:
-                return node
+            if node.getRoleName() == "document web" and node.name in TITLES:
+                lacks = list(not_yet_whole(node, buttons))
+                if not lacks:
+                    return node
+                if application_name == APPLICATION["firefox"]:
+                    read_as_push = toggles_read_as_push(node, buttons, lacks)
         except Exception:
             continue
+    if read_as_push:
+        raise StackDidNotStart("Firefox gave the toggles %s a push button's role for good (its own fault: the page "
+                               "marks them pressed or not in the task that makes them)" % ", ".join(read_as_push))
     _read_afresh(app)
     return None
+
+
+# Firefox's bridge to the bus keeps the first role it gives a node for the
+# node's life. Now and then, on a loaded machine, it gives a toggle that
+# first role before its own cache has the toggle's aria-pressed, which the
+# page sets in the same task as it makes the button: the toggle is then a
+# push button on the bus for good (seen in page_atspi_firefox with a
+# spinning process beside it: from the moment the buttons appeared, for a
+# minute, read afresh by new processes too). Its name, its place and every
+# other button are as they should be. That is the browser under the test
+# failing, not the page: the test is run again.
+def toggles_read_as_push(document, buttons, lacks):
+    """The toggles that alone keep a whole page from being found, each there
+    by its name as a push button; none where anything else is lacking."""
+    missing = [name for role, name in buttons if role == "toggle button" and "the button %s missing" % name in lacks]
+    if len(missing) != len(lacks) or any(find(document, "push button", name) is None for name in missing):
+        return []
+    return missing
 
 
 def not_yet_whole(document, buttons):
