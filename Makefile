@@ -138,9 +138,12 @@ test: setup-tests build check-format scorm
 # never came beside them.
 PAGE_TESTS_ALONE = web/tests/screen.test.mjs
 test-alone: $(LANE_NEEDS)
-	@status=0; \
+	@mkdir -p $(TEST_LOGS); status=0; \
+	( $(WEB_TEST_ENV) ENGINES= node --test --test-timeout=300000 $(PAGE_TESTS_ALONE) ) >$(TEST_LOGS)/pictures.log 2>&1 & pictures=$$!; \
 	( cd $(WEB_DIR) && ctest --output-on-failure -L screen-reader ) || status=1; \
-	$(WEB_TEST_ENV) ENGINES= node --test --test-timeout=300000 $(PAGE_TESTS_ALONE) || status=1; \
+	wait $$pictures || { status=1; failed=" pictures"; }; \
+	echo "==== the page's pictures ($(TEST_LOGS)/pictures.log)"; cat $(TEST_LOGS)/pictures.log; \
+	[ -z "$$failed" ] || echo "make test-alone failed in:$$failed"; \
 	exit $$status
 
 # The parts of the lanes, each also to be run alone; make test has built what
