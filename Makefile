@@ -130,12 +130,13 @@ test: setup-tests build check-format scorm
 	if [ -n "$$failed" ]; then echo "make test failed in:$$failed"; exit 1; fi
 	@$(MAKE) test-alone LANE_NEEDS=
 
-# What runs alone, on a machine otherwise quiet: the page with a screen
-# reader (Orca and the accessibility bus, in real Chromium and Firefox
-# windows), whose waits for the bus and for Orca's speech ran out beside the
-# lanes' browsers now and then, and the pictures of the page, where
-# Chromium's capture of the page just started, on virtual time, now and then
-# never came beside them.
+# What runs after the lanes, away from their browsers: the page with a
+# screen reader (Orca and the accessibility bus, in real Chromium and Firefox
+# windows, one after the other), whose waits for the bus and for Orca's
+# speech ran out beside the lanes now and then, and beside them the pictures
+# of the page (one Chromium on virtual time), where Chromium's capture of the
+# page just started now and then never came beside the lanes. The pictures'
+# output is printed when both have ended.
 PAGE_TESTS_ALONE = web/tests/screen.test.mjs
 test-alone: $(LANE_NEEDS)
 	@mkdir -p $(TEST_LOGS); status=0; \
