@@ -149,14 +149,20 @@ test('on every screen the text is large enough, nothing scrolls sideways, the bu
 });
 
 // The page lays itself out again when the browser tells it of a change of
-// size or of pixel ratio, which it does in its own time.
+// size or of pixel ratio, which it does in its own time: from its own
+// process, on the machine's time, not the page's virtual time. The page's
+// time runs on 20 ms at a time while the test waits, for up to half a
+// minute of the machine's (on a loaded machine the news took longer than
+// the second of the page's time that was once waited for).
 async function laidOutFor(flight, {width, ratio}) {
-    for (let turn = 0; turn < 50; turn++) {
+    const until = Date.now() + 30000;
+    for (;;) {
         const laidOut = await flight.page.evaluate(() => [sommerfugl.layout().screen.width, sommerfugl.layout().screen.ratio]);
         if (laidOut[0] === width && laidOut[1] === ratio) return;
+        if (Date.now() > until) throw new Error(`the page was not laid out again for ${width} px at ${ratio}x`);
         await flight.advance(20);
+        await new Promise((resolve) => setTimeout(resolve, 10));
     }
-    throw new Error(`the page was not laid out again for ${width} px at ${ratio}x`);
 }
 
 // A change of size (a phone turned, a window narrowed, zoom) lays the page out again.
