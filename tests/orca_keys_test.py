@@ -53,10 +53,15 @@ def seconds(clock):
     return int(hours) * 3600 + int(minutes) * 60 + float(rest)
 
 
+# What each listening printed, for its folder to be removed once the test has passed.
+listened = []
+
+
 def listen(program, listener, keys, language):
     env = dict(os.environ, LANGUAGE=language) if language else None
     out = subprocess.run(["bash", listener, program, "3"] + [key for key, _ in keys],
                          capture_output=True, text=True, timeout=120, env=env).stdout
+    listened.append(out)
     keys, speech = [], []
     for line in out.splitlines():
         if match := KEY_LINE.match(line):
@@ -74,6 +79,17 @@ def orca_came_up(out):
             return ORCA_LISTENING in log.read()
     except (AttributeError, OSError):
         return False
+
+
+def tidy():
+    """Removes the folder of each listening (Orca's log, its settings and the
+    session's files), which the listener leaves for a failure to be read:
+    called once the test has passed."""
+    for out in listened:
+        match = LOG_LINE.search(out)
+        folder = os.path.dirname(match.group(1)) if match else ""
+        if os.path.basename(folder).startswith("orca-listen."):
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def heard_once(keys, speech, expected):
@@ -122,6 +138,8 @@ def main():
         failures.append("before the keys Orca did not say %r once" % NYNORSK_START)
     for failure in failures:
         print("FAIL:", failure)
+    if not failures:
+        tidy()
     sys.exit(1 if failures else 0)
 
 

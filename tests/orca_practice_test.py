@@ -33,7 +33,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from lesson_facts import LESSON, ZONES  # noqa: E402
-from orca_keys_test import ORCA_LISTENING, STACK_DID_NOT_START, orca_came_up  # noqa: E402
+from orca_keys_test import ORCA_LISTENING, STACK_DID_NOT_START, orca_came_up, tidy  # noqa: E402
 from orca_keys_test import listen as listen_keys  # noqa: E402
 
 # The first sentence is on show when the keys begin: Right brings the second.
@@ -151,6 +151,8 @@ def main():
         failures.append("articles: keys pressed: %s" % keys_at)
     for failure in failures:
         print("FAIL:", failure)
+    if not failures:
+        tidy()
     sys.exit(1 if failures else 0)
 
 

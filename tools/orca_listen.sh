@@ -10,6 +10,9 @@
 # for Page Up, Next for Page Down, p, l); each key once Orca has answered the
 # one before (its echo of the key aside) and then been silent for a while, or
 # two seconds after it where Orca says nothing more.
+# Its folder (Orca's log, named in the output, its settings and the
+# session's files) is left behind for the output to be read; the tests that
+# use it remove it once they pass.
 # Usage: tools/orca_listen.sh path/to/sommerfugl [seconds to listen, 25] [key...]
 set -euo pipefail
 
