@@ -185,15 +185,17 @@ def browser_document(application_name):
     page however far it has come): the sign that the browser and its bridge
     are up, whatever the page itself does; None until then."""
     app = application(application_name)
-    if app is None:
-        return None
+    return next(documents(app), None) if app is not None else None
+
+
+def documents(app):
+    """Each document the browser shows on the bus, however far it has come."""
     for node in descendants(app, BROWSER_PARTS):
         try:
             if node.getRoleName() == "document web":
-                return node
+                yield node
         except Exception:
             continue
-    return None
 
 
 # libatspi keeps what it has read of a browser's nodes and mends it from the
@@ -225,9 +227,9 @@ def find_document(application_name, buttons=BUTTONS):
     if app is None:
         return None
     read_as_push = []
-    for node in descendants(app, BROWSER_PARTS):
+    for node in documents(app):
         try:
-            if node.getRoleName() == "document web" and node.name in TITLES:
+            if node.name in TITLES:
                 lacks = list(not_yet_whole(node, buttons))
                 if not lacks:
                     return node
@@ -242,6 +244,10 @@ def find_document(application_name, buttons=BUTTONS):
     return None
 
 
+# How not_yet_whole says a button is not found by its role and name.
+MISSING = "the button %s missing"
+
+
 # Firefox's bridge to the bus keeps the first role it gives a node for the
 # node's life. Now and then, on a loaded machine, it gives a toggle that
 # first role before its own cache has the toggle's aria-pressed, which the
@@ -254,7 +260,7 @@ def find_document(application_name, buttons=BUTTONS):
 def toggles_read_as_push(document, buttons, lacks):
     """The toggles that alone keep a whole page from being found, each there
     by its name as a push button; none where anything else is lacking."""
-    missing = [name for role, name in buttons if role == "toggle button" and "the button %s missing" % name in lacks]
+    missing = [name for role, name in buttons if role == "toggle button" and MISSING % name in lacks]
     if len(missing) != len(lacks) or any(find(document, "push button", name) is None for name in missing):
         return []
     return missing
@@ -266,7 +272,7 @@ def not_yet_whole(document, buttons):
     window in steps); nothing once it is whole."""
     for role, name in buttons:
         if find(document, role, name) is None:
-            yield "the button %s missing" % name
+            yield MISSING % name
     for node in descendants(document):
         if busy(node):
             yield "%s %r busy" % (node.getRoleName(), node.name)
@@ -295,10 +301,8 @@ def _not_whole_here(application_name, buttons):
     if app is None:
         return "the browser is not on the bus"
     seen = []
-    for node in descendants(app, BROWSER_PARTS):
+    for node in documents(app):
         try:
-            if node.getRoleName() != "document web":
-                continue
             lacks = list(not_yet_whole(node, buttons))
             seen.append("document %r: %s" % (node.name, ", ".join(lacks) or "whole"))
             if lacks:
