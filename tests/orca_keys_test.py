@@ -5,7 +5,7 @@
 Runs tools/orca_listen.sh, which starts Orca and the program on a virtual
 display of their own and presses the keys Right, Right, Left, Page Up,
 Page Up and Page Down on the window, each once Orca has answered the one
-before (at most two seconds apart), from when the first
+before and is no longer at work, from when the first
 sentence is on show. After each key Orca must speak that key's sentence
 exactly once, in the form it is said, followed by its case: the first
 sentence again after the second Page Up too. With --nynorsk the program

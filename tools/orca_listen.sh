@@ -9,7 +9,8 @@
 # once Orca has said the first sentence (xdotool's names: Right, Left, Prior
 # for Page Up, Next for Page Down, p, l); each key once Orca has answered the
 # one before (its echo of the key aside) and then been silent for a while, or
-# two seconds after it where Orca says nothing more.
+# two seconds after it where Orca says nothing more; in either case once
+# Orca is no longer at work (its log standing still).
 # Its folder (Orca's log, named in the output, its settings and the
 # session's files) is left behind for the output to be read; the tests that
 # use it remove it once they pass.
@@ -73,20 +74,39 @@ xdotool search --sync --name '^Vekselspreposisjon' windowfocus --sync >/dev/null
 # comes before the window has answered the key and says nothing of it.
 said() { grep -a "SPEECH OUTPUT" "$log" 2>/dev/null | grep -acv "SPEECH OUTPUT: '[^']* ' *{" || true; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Orca is at work while its log grows: it writes down each event as it
+# takes it from its queue and all it makes of it.
+log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
 # Waits until Orca says more than $1 lines, then until it has said nothing
-# new for $2 milliseconds; for $3 milliseconds at most.
+# new for $2 milliseconds; for $3 milliseconds at most. In either case only
+# once Orca's log has stood still for a moment: on a loaded machine Orca
+# can take seconds over one event, saying nothing meanwhile, with the
+# window's news still in its queue, and a key pressed then would come
+# before the news it answers (a learner, too, waits to hear it). Where
+# Orca stays at work, 4 s more at most.
 answered() {
-    local before=$1 quiet=$2 until=$(($(now_ms) + $3)) count last changed
+    local before=$1 quiet=$2 until=$(($(now_ms) + $3)) count last changed size grown now
+    local idle=400 latest=$((until + 4000))
     last=$(said)
     changed=$(now_ms)
-    while [ "$(now_ms)" -lt "$until" ]; do
+    size=$(log_size)
+    grown=$changed
+    while [ "$(now_ms)" -lt "$latest" ]; do
         sleep 0.05
         count=$(said)
+        now=$(now_ms)
+        if [ "$(log_size)" != "$size" ]; then
+            size=$(log_size)
+            grown=$now
+        fi
         if [ "$count" != "$last" ]; then
             last=$count
-            changed=$(now_ms)
-        elif [ "$count" -gt "$before" ] && [ $(($(now_ms) - changed)) -ge "$quiet" ]; then
-            return 0
+            changed=$now
+        elif [ $((now - grown)) -ge "$idle" ]; then
+            if [ "$count" -gt "$before" ] && [ $((now - changed)) -ge "$quiet" ]; then
+                return 0
+            fi
+            [ "$now" -ge "$until" ] && return 0
         fi
     done
 }
