@@ -85,28 +85,31 @@ log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
 # before the news it answers (a learner, too, waits to hear it). Where
 # Orca stays at work, 4 s more at most.
 answered() {
-    local before=$1 quiet=$2 until=$(($(now_ms) + $3)) count last changed size grown now
-    local idle=400 latest=$((until + 4000))
+    local before=$1 quiet=$2 until=$(($(now_ms) + $3)) idle=400 count last changed size grown now
+    local latest=$((until + 4000)) grew
     last=$(said)
-    changed=$(now_ms)
     size=$(log_size)
+    changed=$(now_ms)
     grown=$changed
     while [ "$(now_ms)" -lt "$latest" ]; do
         sleep 0.05
-        count=$(said)
         now=$(now_ms)
-        if [ "$(log_size)" != "$size" ]; then
-            size=$(log_size)
-            grown=$now
-        fi
+        count=$(said)
         if [ "$count" != "$last" ]; then
             last=$count
             changed=$now
+        fi
+        grew=$(log_size)
+        if [ "$grew" != "$size" ]; then
+            size=$grew
+            grown=$now
         elif [ $((now - grown)) -ge "$idle" ]; then
             if [ "$count" -gt "$before" ] && [ $((now - changed)) -ge "$quiet" ]; then
                 return 0
             fi
-            [ "$now" -ge "$until" ] && return 0
+            if [ "$now" -ge "$until" ]; then
+                return 0
+            fi
         fi
     done
 }
